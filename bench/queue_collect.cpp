@@ -5,9 +5,10 @@
 // when the collection is linear, 16 when it is quadratic); then the cost per
 // item of a whole run (export, transformation, import).
 
-#include "../tests/exchange/TestKind.h"
+#include "support/TestKind.h"
 
 #include "app/DM_Main.h"
+#include "app/RunEnvironment.h"
 #include "core/XMLSerializer.h"
 #include "db/EmbeddedDatabase.h"
 
@@ -112,7 +113,9 @@ void AddLeftoverFiles(app::TDM_Main& dm, const fs::path& work, int n, int m) {
 }
 
 std::unique_ptr<test::TM2CTestListQueue> NewQueue(app::TDM_Main& dm) {
-    auto q = std::make_unique<test::TM2CTestListQueue>(dm);
+    // What the driver gives the queues of a run.
+    static app::TRunEnvironment environment(dm);
+    auto q = std::make_unique<test::TM2CTestListQueue>(environment);
     q->CrmConnection = &dm.CRM_Connection;
     q->ErpConnection = &dm.ERP_Connection;
     q->Rules.ObjectName = "Towary testowe";

@@ -1,7 +1,5 @@
 #include "app/DM_Main.h"
 
-#include "app/DM_MainKlient.h"
-#include "app/DM_MainQueries.h"
 #include "core/DateTime.h"
 #include "core/EventPump.h"
 #include "core/IniFile.h"
@@ -62,8 +60,11 @@ std::string BuildConnectionString(const DatabaseLogin& login) {
            ";Initial Catalog=" + login.Database + ";Data Source=" + login.Server;
 }
 
+TDM_MainResources::TDM_MainResources()
+    : started_(core::Now()), log_(std::make_unique<core::TLog>(started_)) {}
+
 TDM_Main::TDM_Main(const StartupOptions& options)
-    : queries_(std::make_unique<TDM_MainQueries>(CRM_Connection, ERP_Connection)) {
+    : exchange::TSharedOperations(CRM_Connection, ERP_Connection, *log_) {
     g_instance = this;
     try {
         Startup(options);
@@ -89,12 +90,11 @@ void TDM_Main::Startup(const StartupOptions& options) {
     ConnectionsReady = true;
     Parameters = options.Parameters;
 
-    // One moment names the log file and stands in the start entry.
-    const core::TDateTime started = core::Now();
-    if (!log_)
-        log_ = std::make_unique<core::TLog>(started);
+    // The log exists since the module's resources were made; one moment names
+    // its file and stands in the start entry.
+    const core::TDateTime started = started_;
     log_->SetView(options.LogView);
-    progress_ = std::make_unique<TProgress>(*log_);
+    progress_ = std::make_unique<core::TProgress>(*log_);
     progress_->SetView(options.ProgressView);
     progress_->SetEventPump(options.EventPump);
     eventPump_ = options.EventPump;
@@ -193,16 +193,11 @@ bool TDM_Main::ApplyStartupConfiguration() {
     return ok;
 }
 
-std::unique_ptr<core::TXMLSerializer> TDM_Main::CreateSerializer() {
-    return core::CreateProgramSerializer(nullptr);
-}
-
 bool TDM_Main::OpenConnections() {
     CRM_Connection.Close();
     CrmConnectionString = BuildConnectionString(CrmLogin);
     ERP_Connection.Close();
     ErpConnectionString = BuildConnectionString(ErpLogin);
-    SetZmianaDanychKlientaSql(Q_ZmianaDanychKlienta, CrmConnectionString, ErpConnectionString);
 
     try {
         CRM_Connection.Open(CrmConnectionString, ProgramDir, CrmOdbcDriver);
@@ -225,13 +220,8 @@ bool TDM_Main::OpenConnections() {
     return true;
 }
 
-void TDM_Main::LogFailureCause(const std::exception& e) {
-    LogCause(*log_, e);
-}
-
 void TDM_Main::CloseQueries() {
-    queries_->CloseAll();
-    Q_ZmianaDanychKlienta.Close();
+    CloseSharedQueries();
 }
 
 void TDM_Main::ProcessEvents() {

@@ -1,19 +1,21 @@
 #pragma once
 // The main data module: both database connections, the log, the directory
-// settings, the ERP login values and the three run flags. Creating it runs
-// the program's start-up, destroying it the shutdown. One instance exists
-// while the program runs; the other modules reach it through DM_Main().
+// settings, the ERP login values, the three run flags and the shared
+// operations (exchange/SharedOperations.h, whose names it keeps). Creating it
+// runs the program's start-up, destroying it the shutdown. One instance
+// exists while the program runs (DM_Main()); nothing below the application
+// layer reaches it: queues get a run environment, exchange objects a context.
 
-#include "app/DocumentKinds.h"
-#include "app/Progress.h"
 #include "app/Przelaczniki.h"
 #include "app/Settings.h"
 #include "app/SettingsFile.h"
 #include "core/DateTime.h"
 #include "core/Log.h"
-#include "core/XMLSerializer.h"
+#include "core/Progress.h"
 #include "db/Connection.h"
-#include "db/Query.h"
+#include "exchange/DataModule.h"
+#include "exchange/ExchangeContext.h"
+#include "exchange/SharedOperations.h"
 
 #include <exception>
 #include <filesystem>
@@ -50,19 +52,7 @@ struct DatabaseLogin {
 // Initial Catalog=...;Data Source=...", the values copied as they stand.
 std::string BuildConnectionString(const DatabaseLogin& login);
 
-// Kinds of the feedback rows AddExidToQueue writes into the exchange table
-// (the value is the entry type number, the name the Typ_obiektu text).
-enum class TExidEntryType : int {
-    ZlecenieEXID = 0,         // "ZlecenieEXID": an order
-    FakturaEXID = 1,          // "FakturaEXID": an invoice
-    WplataGotowkiEXID = 2,    // "WplataGotowkiEXID": a cash receipt
-    WydanieZMagazynuEXID = 3, // "WydanieZMagazynuEXID": a warehouse issue
-};
-// The Typ_obiektu text of an entry type; empty for a value outside the list.
-std::string ExidEntryTypeText(TExidEntryType type);
-
-// The shared queries of TDM_Main (DM_MainQueries.h).
-struct TDM_MainQueries;
+using exchange::TExidEntryType;
 
 // What a front end hands to the start-up.
 struct StartupOptions {
@@ -72,7 +62,24 @@ struct StartupOptions {
     std::vector<std::string> Parameters;        // command-line parameters, without the program
 };
 
-class TDM_Main {
+// The connections and the log of the main data module, made before the
+// shared operations that work on them.
+class TDM_MainResources {
+public:
+    TDM_MainResources();
+
+    // CRM database; closed unless start-up opened it.
+    db::Connection CRM_Connection;
+    // ERP database; closed unless start-up opened it.
+    db::Connection ERP_Connection;
+
+protected:
+    // The moment of start-up: it names the log file and stands in the start entry.
+    core::TDateTime started_;
+    std::unique_ptr<core::TLog> log_;
+};
+
+class TDM_Main : public TDM_MainResources, public exchange::TSharedOperations {
 public:
     // The start-up sequence: every failure gets its error entry and clears
     // ConnectionsReady; nothing is raised.
@@ -81,16 +88,6 @@ public:
     ~TDM_Main();
     TDM_Main(const TDM_Main&) = delete;
     TDM_Main& operator=(const TDM_Main&) = delete;
-
-    // CRM database; closed unless start-up opened it.
-    db::Connection CRM_Connection;
-    // ERP database; closed unless start-up opened it.
-    db::Connection ERP_Connection;
-    // Customers whose CRM name, address or tax number differ from their ERP
-    // contractor, on ERP_Connection. Its text names both databases by the
-    // Initial Catalog of the connection strings, set when they are built
-    // (DM_MainKlient.h).
-    db::Query Q_ZmianaDanychKlienta{ERP_Connection, {}};
 
     // Directory of the program (see ProgramDirectory()).
     std::string ProgramDir;
@@ -129,7 +126,7 @@ public:
     // The log; exists from the first start-up step to the shutdown.
     core::TLog& Log() { return *log_; }
     // The progress display of a run.
-    TProgress& Progress() { return *progress_; }
+    core::TProgress& Progress() { return *progress_; }
 
     // Hands control to the front end's event processing (no-op without a pump).
     void ProcessEvents();
@@ -158,116 +155,22 @@ public:
     // fails). The switches get their load mode and states here.
     bool ApplyStartupConfiguration();
 
-    // ---- Shared operations (DM_MainLookups.cpp, DM_MainRanges.cpp,
-    // DM_MainValues.cpp, DM_MainExchange.cpp). All answer true on success;
-    // "not found" is a plain false without a log entry. Unless stated, a
-    // database failure is not caught and reaches the caller as db::DbError
-    // (a conversion failure as core::ConvertError).
-
-    // A new serializer with the settings of every exchange file: well-formatted,
-    // "ISO-8859-2", options {soRecreateCollectionItems}, special classes
-    // {scTCollection}. The caller owns it.
-    std::unique_ptr<core::TXMLSerializer> CreateSerializer();
-
-    // Sales rep whose identifier ranges the program uses; always 0.
-    int RangeOwner = 0;
-
-    // Identifier ranges in dba.Zakres (CRM). GetIdRange: true when the range
-    // of (table, rep) is usable (ZAK_Min < ZAK_Max, both present), next :=
-    // ZAK_Min; no row: false. SetIdRangeMin stores value + 1 as ZAK_Min; a
-    // failure is caught and gives false.
-    bool GetIdRange(int table, int rep, int& next);
-    bool SetIdRangeMin(int table, int rep, int value);
-    // The next identifier of `table` from RangeOwner's range, creating the range
-    // (0, table, 0, 100000) when there is none. Runs in a transaction of the CRM
-    // connection unless one is active. Every failure is caught and logged
-    // ("Bład pobierania zakresu dla  tabeli %d"): false.
-    bool NextId(int table, int& id);
-
-    // A new GUID in registry form: braces, upper-case hexadecimal, 38 characters.
-    bool NewFileGuid(std::string& text);
-
-    // The CRM's system registry (dba.SYS_REGISTRY). Reading: no row gives
-    // false; a value that does not convert raises. WriteRegistryValue only
-    // updates (a missing name changes nothing and answers true); a failure is
-    // caught and gives false.
-    bool ReadRegistryInt(const std::string& name, int& value);
-    bool ReadRegistryDate(const std::string& name, core::TDateTime& value);
-    bool WriteRegistryValue(const std::string& name, const std::string& value);
-
-    // Rounds to two decimals (12,3466 -> 12,35; 1234 stays 1234); a conversion
-    // failure is caught: false, value unchanged.
-    bool RoundMoney(double& value);
-    // The value with "." as decimal separator, shortest general form, up to 15
-    // significant digits; zero gives "0.00". A value that cannot be formatted
-    // gives "" and the error "Problem z konwersją separatora wartości typu Double".
-    bool FloatToDotText(double value, std::string& text);
-
-    // Identifier translations between the CRM and the ERP (CRM connection).
-    // A found row whose EXID is null gives "" and true (RepExidById: false).
-    bool RepExidById(int repId, std::string& exid);
-    bool RepIdByExid(const std::string& exid, int& repId);
-    bool ProductExidById(int productId, std::string& exid);
-    bool ProductIdByExid(const std::string& exid, int& productId);
-    bool UnitExidById(int unitId, std::string& exid);
-    bool UnitIdByExid(const std::string& exid, int& unitId);
-    bool CustomerExidById(int customerId, std::string& exid);
-    bool CustomerIdByExid(const std::string& exid, int& customerId);
-    bool PayerExidById(int payerId, std::string& exid);
-    bool PayerIdByExid(const std::string& exid, int& payerId);
-    bool SupplierExidById(int supplierId, std::string& exid);
-    // An empty EXID, or one not found, answers with the registry value
-    // "dostawca_domyslny" (false when that is missing).
-    bool SupplierIdByExid(const std::string& exid, int& supplierId);
-    bool DictionaryIdByName(int categoryId, const std::string& name, int& dictionaryId);
-    bool DictionaryExidById(int dictionaryId, std::string& exid);
-    // Active entries of the category whose upper-cased EXID equals `exid` as
-    // given (so only an upper-case EXID can match).
-    bool DictionaryIdByExid(int categoryId, const std::string& exid, int& dictionaryId);
-    // The fixed CRM status list: 1 otwarty, 2 skasowany, 3 zaakceptowany,
-    // 4 wydrukowany, 5 anulowany (whole, exact names).
-    bool StatusIdByName(const std::string& name, int& statusId);
-    bool StatusNameById(int statusId, std::string& name);
-
-    // Document state in the CRM. MarkSalesDocumentExported sets the status 3 of
-    // an order or invoice (dbo.ORDER_HEADER) or a cash receipt (dbo.PAYMENT);
-    // other kinds: nothing, true. SetWarehouseDocumentState sets DMG_FLAGA3 of
-    // the document (id, kind code). Failures are caught and logged ("Błąd
-    // podczas zapisywania stanu wymiany danych z systemem dla dokumentu o
-    // ID=%d"): false.
-    bool MarkSalesDocumentExported(const std::string& documentGuid, t_zlecenie_sp kind);
-    bool SetWarehouseDocumentState(int state, int documentId, int kindCode);
-
-    // The ERP's exchange table dbo.Wymiana_Danych. DeleteQueueEntry removes
-    // one row (a failure is caught: false). AddExidToQueue inserts a feedback
-    // row with the key max(id) + 1, the server's current time, Num1 := crmId
-    // and Num2 := extra (null when empty), in a transaction of the ERP
-    // connection unless one is active; failures are caught and logged ("Blad
-    // dodawania EXID do kolejki wymiany danych. ..."): false.
-    bool DeleteQueueEntry(int entryId);
-    bool AddExidToQueue(int objectId, int crmId, const std::string& extra, TExidEntryType type);
-
-    // Existence checks in the ERP's schema qad, on the upper-cased text.
-    bool ErpProductExists(const std::string& productId);
-    bool ErpCustomerExists(const std::string& customerId);
-    bool ErpAgentExists(const std::string& agent);
-
-    // The shared queries, for tests and diagnostics.
-    TDM_MainQueries& Queries() { return *queries_; }
+    // The family data modules by class (ProgramModules fills it); exchange
+    // objects find theirs here through their context.
+    exchange::TDataModules DataModules;
+    // The ERP's automation for postings into the ERP; null where the ERP
+    // offers none. Not owned.
+    exchange::TErpAutomation* ErpAutomation = nullptr;
 
 private:
     void Startup(const StartupOptions& options);
     bool OpenConnections();
     void CloseQueries();
-    // The database's own words for a failure just reported, as an info entry.
-    void LogFailureCause(const std::exception& e);
 
-    std::unique_ptr<core::TLog> log_;
-    std::unique_ptr<TProgress> progress_;
+    std::unique_ptr<core::TProgress> progress_;
     std::unique_ptr<TSettingsFile> settingsFile_;
     // Created with the module, so they exist whichever start-up step ends it.
     std::unique_ptr<TPrzelaczniki> przelaczniki_ = std::make_unique<TPrzelaczniki>();
-    std::unique_ptr<TDM_MainQueries> queries_; // on the two connections above
     core::EventPump* eventPump_ = nullptr;     // not owned
 };
 

@@ -28,7 +28,8 @@ int CountErrors(const core::TLog& log, size_t first) {
 
 } // namespace
 
-ProcessingRunResult RunProcessing(TDM_Main& dm, ProcessingRunObserver* observer) {
+ProcessingRunResult RunProcessing(TDM_Main& dm, ProcessingRunObserver* observer,
+                                  TRunObjectKinds kinds) {
     ProcessingRunResult result;
     if (!dm.ConnectionsReady || dm.RunInProgress)
         return result;
@@ -36,7 +37,8 @@ ProcessingRunResult RunProcessing(TDM_Main& dm, ProcessingRunObserver* observer)
     core::TLog& log = dm.Log();
     const size_t firstEntry = log.Entries().size();
 
-    dm.SettingsFile().ObjectList = dm.Przelaczniki().SwitchesToObjectList();
+    if (kinds == TRunObjectKinds::FromSwitches)
+        dm.SettingsFile().ObjectList = dm.Przelaczniki().SwitchesToObjectList();
     log.AddEvent(MsgRunStarted);
 
     // The running set is a copy: switch clicks during the run act on the next one.

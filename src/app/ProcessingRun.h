@@ -36,9 +36,20 @@ struct ProcessingRunResult {
     }
 };
 
+// Where a run takes its object kinds from.
+enum class TRunObjectKinds {
+    // The window's switches write the run configuration's set first, which
+    // keeps only the four kinds the switches offer (the Start action).
+    FromSwitches,
+    // Every kind the run configuration names, as loaded (the unattended
+    // program: products, receivables and warehouse documents run this way).
+    FromConfiguration,
+};
+
 // Runs the queues of the run configuration's set once, as the Start action
 // does after its enabled and stop checks:
-//   1. the switches write the run configuration's set (SwitchesToObjectList);
+//   1. with FromSwitches, the switches write the run configuration's set
+//      (SwitchesToObjectList);
 //   2. AddEvent "Rozpoczęcie procesu przetwarzania";
 //   3. RunInProgress := true, the object and element labels are cleared
 //      (that pumps events, so a click then already counts as Stop),
@@ -51,6 +62,7 @@ struct ProcessingRunResult {
 // processing of a run). A failure that escapes the queues is logged as an
 // error, skips the end entry and still clears the flags (Aborted true).
 // The observer may be null.
-ProcessingRunResult RunProcessing(TDM_Main& dm, ProcessingRunObserver* observer = nullptr);
+ProcessingRunResult RunProcessing(TDM_Main& dm, ProcessingRunObserver* observer = nullptr,
+                                  TRunObjectKinds kinds = TRunObjectKinds::FromSwitches);
 
 } // namespace pelmora::app

@@ -1,24 +1,25 @@
 #include "app/ProgramModules.h"
 
+#include "app/Families.h"
+#include "exchange/FamilyRegistry.h"
+
 namespace pelmora::app {
 
 ProgramModules::ProgramModules(const StartupOptions& options)
-    : main_(std::make_unique<TDM_Main>(options)), produkt_(std::make_unique<TDM_Produkt>(*main_)),
-      stanMagazyn_(std::make_unique<TDM_StanMagazyn>(*main_)),
-      zlecenieSP_(std::make_unique<TDM_ZlecenieSP>(*main_)),
-      dokumentMag_(std::make_unique<TDM_DokumentMag>(*main_)),
-      cennik_(std::make_unique<TDM_Cennik>(*main_)), klient_(std::make_unique<TDM_Klient>(*main_)),
-      naleznosc_(std::make_unique<TDM_Naleznosc>(*main_)) {}
+    : main_(std::make_unique<TDM_Main>(options)) {
+    for (const exchange::DataModuleFactory factory : ProgramFamilies().DataModulesInOrder()) {
+        modules_.push_back(factory(main_->CRM_Connection, main_->ERP_Connection));
+        main_->DataModules.Add(*modules_.back());
+    }
+}
 
 ProgramModules::~ProgramModules() {
     // Last created, first destroyed; TDM_Main's shutdown comes last.
-    naleznosc_.reset();
-    klient_.reset();
-    cennik_.reset();
-    dokumentMag_.reset();
-    zlecenieSP_.reset();
-    stanMagazyn_.reset();
-    produkt_.reset();
+    while (!modules_.empty()) {
+        main_->DataModules.Remove(*modules_.back());
+        modules_.back()->CloseQueries();
+        modules_.pop_back();
+    }
     main_.reset();
 }
 

@@ -1,9 +1,11 @@
 #include "app/Queue.h"
 
 #include "app/DM_Main.h"
-#include "app/QueueFactories.h"
+#include "app/Families.h"
 #include "app/WorkDirectoryLock.h"
 #include "core/Log.h"
+#include "core/Progress.h"
+#include "exchange/FamilyRegistry.h"
 #include "core/SystemFormats.h"
 #include "core/Text.h"
 #include "core/XMLSerializer.h"
@@ -15,6 +17,8 @@
 namespace pelmora::app {
 
 namespace fs = std::filesystem;
+
+using namespace exchange; // the kinds of the build table
 
 namespace {
 
@@ -33,8 +37,10 @@ constexpr const char* MsgRulesUnreadable =
 constexpr const char* MsgDirectoryHeld =
     "Katalog roboczy jest używany przez inny proces przetwarzania:\r\n   %s\r\nPrzetwarzanie "
     "danych przerwane.";
+// A missing work directory: the queues that pass exchange files do not run.
 constexpr const char* MsgNoWorkDirectory =
-    "Brak katalogu roboczego:\r\n   %s\r\nPrzetwarzanie danych przerwane.";
+    "Brak katalogu roboczego:\r\n   %s\r\nPrzetwarzanie obiektów wymienianych przez pliki "
+    "przerwane.";
 constexpr const char* MsgLockFailed = "Nie można zablokować katalogu roboczego:\r\n   %s\r\n   "
                                       "%s\r\nPrzetwarzanie danych przerwane.";
 
@@ -44,41 +50,41 @@ constexpr const char* StampObjectMM = "ERP_PrzesuniecieMM";
 
 // NOTE: the one build table of the driver; the queues are built in this order.
 constexpr TQueueBuildRow BuildTable[] = {
-    {ERP_Produkt, "ERP_Produkt", "TM2CProduktListQueue", M2CProduktListQueueFactory, zsUnDef,
+    {ERP_Produkt, "ERP_Produkt", "TM2CProduktListQueue", zsUnDef,
      dmUnDef, "ERP_Produkt"},
-    {ERP_Produkt, "ERP_Produkt", "TM2CJednostkaListQueue", M2CJednostkaListQueueFactory, zsUnDef,
+    {ERP_Produkt, "ERP_Produkt", "TM2CJednostkaListQueue", zsUnDef,
      dmUnDef, "ERP_Jednostka"},
-    {ERP_Klient, "ERP_Klient", "TC2M_KlientListQueue", C2M_KlientListQueueFactory, zsUnDef, dmUnDef,
+    {ERP_Klient, "ERP_Klient", "TC2M_KlientListQueue", zsUnDef, dmUnDef,
      "ERP_StanMagazynowy"},
-    {CRM_Zamowienie, "CRM_Zamowienie", "TC2MZlecenieSPListQueue", C2MZlecenieSPListQueueFactory,
+    {CRM_Zamowienie, "CRM_Zamowienie", "TC2MZlecenieSPListQueue",
      zsZamowienie, dmUnDef, "CRM_Zamowienie"},
-    {CRM_Faktura, "CRM_Faktura", "TC2MZlecenieSPListQueue", C2MZlecenieSPListQueueFactory,
+    {CRM_Faktura, "CRM_Faktura", "TC2MZlecenieSPListQueue",
      zsFaktura, dmUnDef, "CRM_Faktura"},
-    {ERP_Faktura, "ERP_Faktura", "TM2CZlecenieSPListQueue", M2CZlecenieSPListQueueFactory,
+    {ERP_Faktura, "ERP_Faktura", "TM2CZlecenieSPListQueue",
      zsFaktura, dmUnDef, "ERP_Faktura"},
-    {ERP_Faktura, "ERP_Faktura", "TM2CZlecenieSPListQueue", M2CZlecenieSPListQueueFactory,
+    {ERP_Faktura, "ERP_Faktura", "TM2CZlecenieSPListQueue",
      zsKorektaFaktury, dmUnDef, "ERP_FakturaKorygujaca"},
-    {CRM_KasaPrzyjela, "CRM_KasaPrzyjela", "TC2MZlecenieSPListQueue", C2MZlecenieSPListQueueFactory,
+    {CRM_KasaPrzyjela, "CRM_KasaPrzyjela", "TC2MZlecenieSPListQueue",
      zsKasaPrzyjela, dmUnDef, "CRM_KasaPrzyjela"},
-    {ERP_Naleznosc, "ERP_Naleznosc", "TM2CNaleznoscListQueue", M2CNaleznoscListQueueFactory,
+    {ERP_Naleznosc, "ERP_Naleznosc", "TM2CNaleznoscListQueue",
      zsUnDef, dmUnDef, "ERP_Naleznosc"},
     {CRM_WydanieZMagazynu, "CRM_WydanieZMagazynu", "TM2CDokMagEXIDListQueue",
-     M2CDokMagEXIDListQueueFactory, zsUnDef, dmWydanieZMagazynu, "ERP_EXID_WydanieZMagazynu"},
-    {CRM_WydanieZMagazynu, "CRM_WydanieZMagazynu", "TC2MDokMagListQueue", C2MDokMagListQueueFactory,
+     zsUnDef, dmWydanieZMagazynu, "ERP_EXID_WydanieZMagazynu"},
+    {CRM_WydanieZMagazynu, "CRM_WydanieZMagazynu", "TC2MDokMagListQueue",
      zsUnDef, dmWydanieZMagazynu, "CRM_WydanieZMagazynu"},
     {ERP_WydanieZMagazynu, "ERP_WydanieZMagazynu", "TM2CZlecenieSPEXIDListQueue",
-     M2CZlecenieSPEXIDListQueueFactory, zsFaktura, dmUnDef, "ERP_EXID_Faktura"},
-    {ERP_WydanieZMagazynu, "ERP_WydanieZMagazynu", "TM2CDokMagListQueue", M2CDokMagListQueueFactory,
+     zsFaktura, dmUnDef, "ERP_EXID_Faktura"},
+    {ERP_WydanieZMagazynu, "ERP_WydanieZMagazynu", "TM2CDokMagListQueue",
      zsUnDef, dmWydanieZMagazynu, "ERP_WydanieZMagazynu"},
     {CRM_Zatowarowanie, "CRM_Zatowarowanie", "TM2CDokMagEXIDListQueue",
-     M2CDokMagEXIDListQueueFactory, zsUnDef, dmZatowarowanie, "ERP_EXID_Zatowarowanie"},
-    {CRM_Zatowarowanie, "CRM_Zatowarowanie", "TC2MDokMagListQueue", C2MDokMagListQueueFactory,
+     zsUnDef, dmZatowarowanie, "ERP_EXID_Zatowarowanie"},
+    {CRM_Zatowarowanie, "CRM_Zatowarowanie", "TC2MDokMagListQueue",
      zsUnDef, dmZatowarowanie, "CRM_Zatowarowanie"},
-    {ERP_PrzesuniecieMM, "ERP_PrzesuniecieMM", "TM2CDokMagListQueue", M2CDokMagListQueueFactory,
+    {ERP_PrzesuniecieMM, "ERP_PrzesuniecieMM", "TM2CDokMagListQueue",
      zsUnDef, dmPrzyjecieMM, "ERP_PrzesuniecieMM"},
-    {CRM_Reklamacja, "CRM_Reklamacja", "TM2CDokMagEXIDListQueue", M2CDokMagEXIDListQueueFactory,
+    {CRM_Reklamacja, "CRM_Reklamacja", "TM2CDokMagEXIDListQueue",
      zsUnDef, dmReklamacja, "ERP_EXID_Reklamacja"},
-    {CRM_Reklamacja, "CRM_Reklamacja", "TC2MDokMagListQueue", C2MDokMagListQueueFactory, zsUnDef,
+    {CRM_Reklamacja, "CRM_Reklamacja", "TC2MDokMagListQueue", zsUnDef,
      dmReklamacja, "CRM_Reklamacja"},
 };
 
@@ -88,12 +94,12 @@ std::span<const TQueueBuildRow> QueueBuildTable() {
     return BuildTable;
 }
 
-TQueue::TQueue(TDM_Main& main) : main_(main) {}
+TQueue::TQueue(TDM_Main& main) : main_(main), environment_(main) {}
 
 TQueue::~TQueue() = default;
 
 exchange::QueueFactory TQueue::FactoryOf(const TQueueBuildRow& row) const {
-    return row.Factory ? row.Factory() : nullptr;
+    return ProgramFamilies().FindQueue(row.QueueClass);
 }
 
 bool TQueue::FindRulesFile() {
@@ -133,7 +139,7 @@ bool TQueue::BuildQueues() {
                                              {row.ObjectListName, row.QueueClass, row.RulesEntry}));
             continue;
         }
-        std::unique_ptr<exchange::TObjectListQueue> queue = factory(main_);
+        std::unique_ptr<exchange::TObjectListQueue> queue = factory(environment_);
         queue->CrmConnection = &main_.CRM_Connection;
         queue->ErpConnection = &main_.ERP_Connection;
         queue->DocumentKind = row.DocumentKind;
@@ -151,6 +157,8 @@ bool TQueue::BuildQueues() {
 
 void TQueue::Run() {
     const TWorkDirectoryLock lock(main_.SettingsFile().WorkDirectory);
+    // Without its work directory a run still does what needs no files.
+    bool filesUsable = true;
     switch (lock.Outcome()) {
     case TWorkDirectoryLock::Result::Locked:
         break;
@@ -160,7 +168,8 @@ void TQueue::Run() {
     case TWorkDirectoryLock::Result::NoDirectory:
         main_.Log().AddError(
             core::Format(MsgNoWorkDirectory, {main_.SettingsFile().WorkDirectory}));
-        return;
+        filesUsable = false;
+        break;
     case TWorkDirectoryLock::Result::Failed:
         main_.Log().AddError(
             core::Format(MsgLockFailed, {lock.LockFilePath().string(), lock.Cause()}));
@@ -168,12 +177,15 @@ void TQueue::Run() {
     }
 
     BuildQueues(); // with no rules file the list is simply empty
-    TProgress& progress = main_.Progress();
+    core::TProgress& progress = main_.Progress();
     progress.StartObjectProgress(static_cast<int>(Queues.size()));
     for (const std::unique_ptr<exchange::TObjectListQueue>& queue : Queues) {
         const std::string name = queue->Rules.ObjectName;
         progress.ShowObjectName(name);
-        queue->Process();
+        if (filesUsable || !queue->UsesWorkDirectory())
+            queue->Process();
+        else
+            progress.StartElementProgress(0); // its summary counts nothing
         progress.ObjectFinished(name);
         if (main_.StopRequested) {
             main_.Log().AddWarning(MsgStopped);

@@ -10,9 +10,10 @@
 //   queue.ObjectList = dm.SettingsFile().ObjectList;
 //   queue.Run();
 
-#include "app/DocumentKinds.h"
+#include "app/RunEnvironment.h"
 #include "app/SettingsFile.h"
 #include "core/StylesheetCache.h"
+#include "exchange/DocumentKinds.h"
 #include "exchange/ObjectListQueue.h"
 
 #include <memory>
@@ -35,12 +36,9 @@ inline constexpr const char* StampNameMM = "interfejs_wymiana_dokument_mm";
 struct TQueueBuildRow {
     TObjectListSet Bit;
     const char* ObjectListName; // the name of Bit in the object list
-    const char* QueueClass;     // class name of the queue
-    // The class's factory; it gives none while this build lacks the class
-    // (QueueFactories.h).
-    exchange::QueueFactory (*Factory)();
-    t_zlecenie_sp DocumentKind;   // for the sales queues, otherwise zsUnDef
-    t_dokument_mag WarehouseKind; // for the warehouse queues, otherwise dmUnDef
+    const char* QueueClass;     // class name of the queue (its family registers it)
+    exchange::t_zlecenie_sp DocumentKind;   // for the sales queues, otherwise zsUnDef
+    exchange::t_dokument_mag WarehouseKind; // for the warehouse queues, otherwise dmUnDef
     const char* RulesEntry;       // entry name in ObjectRules.xml (matched ignoring case)
 };
 
@@ -66,7 +64,9 @@ public:
     // each, ShowObjectName, Process, ObjectFinished; after a stop the warning
     // "Proces przetwarzania przerwany" ends the run, otherwise the queue's
     // date stamp follows. A work directory that another run holds (or that
-    // cannot be locked) gets an error entry and nothing is processed.
+    // cannot be locked) gets an error entry and nothing is processed. A
+    // missing work directory gets its error entry and only the queues that
+    // use no exchange files run (the customer transfer).
     void Run();
     // RulesFilePath := XMLSubDir/ObjectRules.xml when that file exists;
     // otherwise an error entry and false.
@@ -82,7 +82,7 @@ public:
 
 protected:
     // The factory of a row's queue class; none when this build lacks it.
-    // The default asks the row.
+    // The default asks the program's families.
     virtual exchange::QueueFactory FactoryOf(const TQueueBuildRow& row) const;
 
 private:
@@ -90,6 +90,7 @@ private:
     void ReadRules(const std::string& entry, exchange::TQueueObjectRules& rules);
 
     TDM_Main& main_;
+    TRunEnvironment environment_;        // what the queues of this run get
     core::TStylesheetCache styleSheets_; // compiled style sheets of this run, for every queue
 };
 

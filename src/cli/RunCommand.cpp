@@ -49,7 +49,7 @@ int RunCommand(const std::string& configPath) {
         if (!FileExists(configPath))
             dm.Log().AddError(core::Format(MsgNoConfiguration, {configPath}));
         else if (dm.ConnectionsReady && !TerminalEventPump::SignalPending())
-            result = app::RunProcessing(dm);
+            result = app::RunProcessing(dm, nullptr, app::TRunObjectKinds::FromConfiguration);
         if (result.Started)
             status = result.Succeeded() ? ExitRunSucceeded : ExitRunIncomplete;
         pump.Bind(nullptr);

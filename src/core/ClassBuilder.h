@@ -278,6 +278,13 @@ public:
         return *this;
     }
 
+    // Declares a group of properties in place, through a function of the class
+    // (PELMORA_PUBLISHED_VARIANTS, Published.h).
+    TClassBuilder& Apply(void (*group)(TClassBuilder&)) {
+        group(*this);
+        return *this;
+    }
+
     // Takes the writer away from the last property.
     TClassBuilder& ReadOnly() {
         TPropertyInfo& p = Last();

@@ -66,6 +66,7 @@ void CopyPublishedProperties(const TPersistent& source, TPersistent& dest);
 #define PELMORA_CLASS(Class, Base)                                                                 \
 public:                                                                                            \
     using inherited = Base;                                                                        \
+    using Self = Class;                                                                            \
     static const char* StaticClassName() {                                                         \
         return #Class;                                                                             \
     }                                                                                              \

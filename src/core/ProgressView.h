@@ -1,7 +1,7 @@
 #pragma once
 // The narrow interface through which the progress display reaches its
 // controls: the object and element labels and their two progress bars. The
-// counters and bar positions are kept by the engine (app/Progress.h); a front
+// counters and bar positions are kept by the engine (core/Progress.h); a front
 // end only shows them.
 
 #include <string>

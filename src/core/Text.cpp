@@ -1,5 +1,12 @@
 #include "core/Text.h"
 
+#include "core/SystemFormats.h"
+
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+
 namespace pelmora::core {
 
 namespace {
@@ -99,28 +106,125 @@ bool SameText(std::string_view a, std::string_view b) {
     return true;
 }
 
+namespace {
+
+// One placeholder: "%" [-] [width] [.precision] type.
+struct FormatSpec {
+    bool LeftAlign = false;
+    int Width = -1;
+    int Precision = -1;
+    char Type = 0;
+};
+
+// Reads the placeholder whose "%" stands at `i`; none when the text there is
+// no placeholder the formatting knows (it is then copied as it stands).
+std::optional<FormatSpec> ReadSpec(std::string_view pattern, size_t& i) {
+    size_t j = i + 1;
+    FormatSpec spec;
+    if (j < pattern.size() && pattern[j] == '-') {
+        spec.LeftAlign = true;
+        ++j;
+    }
+    auto number = [&](int& out) {
+        const size_t from = j;
+        int value = 0;
+        while (j < pattern.size() && pattern[j] >= '0' && pattern[j] <= '9' && j - from < 4)
+            value = value * 10 + (pattern[j++] - '0');
+        if (j > from)
+            out = value;
+    };
+    number(spec.Width);
+    if (j < pattern.size() && pattern[j] == '.') {
+        ++j;
+        spec.Precision = 0;
+        number(spec.Precision);
+    }
+    if (j >= pattern.size())
+        return std::nullopt;
+    const char type = static_cast<char>(std::tolower(static_cast<unsigned char>(pattern[j])));
+    if (std::string_view("dusfegnx").find(type) == std::string_view::npos)
+        return std::nullopt;
+    spec.Type = type;
+    i = j;
+    return spec;
+}
+
+// A floating value with printf's `conversion` and the system's decimal separator.
+std::string FloatText(double value, int precision, char conversion) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, (std::string("%.*") + conversion).c_str(), precision, value);
+    std::string out(buf);
+    for (char& c : out)
+        if (c == '.')
+            c = SystemFormats().DecimalSeparator;
+    return out;
+}
+
+// The argument's text for one placeholder.
+std::string FormatArgument(const FormatSpec& spec, const Variant& arg) {
+    switch (spec.Type) {
+    case 's': {
+        std::string text = arg.ToString();
+        return spec.Precision >= 0 ? Utf8Left(text, static_cast<size_t>(spec.Precision)) : text;
+    }
+    case 'd':
+    case 'u': {
+        if (arg.IsUnassigned())
+            return arg.ToString();
+        const int64_t value = arg.ToInt64();
+        std::string digits = std::to_string(value < 0 ? -static_cast<uint64_t>(value)
+                                                       : static_cast<uint64_t>(value));
+        if (spec.Precision > static_cast<int>(digits.size()))
+            digits.insert(0, static_cast<size_t>(spec.Precision) - digits.size(), '0');
+        return value < 0 ? "-" + digits : digits;
+    }
+    case 'x': {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%0*llX", spec.Precision < 0 ? 1 : spec.Precision,
+                      static_cast<unsigned long long>(arg.ToInt64()));
+        return buf;
+    }
+    case 'f':
+    case 'n':
+        return FloatText(arg.ToDouble(), spec.Precision < 0 ? 2 : spec.Precision, 'f');
+    case 'e':
+        return FloatText(arg.ToDouble(), spec.Precision < 0 ? 14 : spec.Precision - 1, 'E');
+    case 'g':
+        return FloatToStr(arg.ToDouble());
+    default:
+        return arg.ToString();
+    }
+}
+
+} // namespace
+
 std::string Format(std::string_view pattern, std::initializer_list<Variant> args) {
     std::string out;
     auto arg = args.begin();
     for (size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '%' && i + 1 < pattern.size()) {
-            const char k = pattern[i + 1];
-            if (k == '%') {
-                out += '%';
-                ++i;
-                continue;
-            }
-            if (k == 's' || k == 'd') {
-                if (arg != args.end()) {
-                    out += k == 'd' && !arg->IsUnassigned() ? std::to_string(arg->ToInt64())
-                                                             : arg->ToString();
-                    ++arg;
-                }
-                ++i;
-                continue;
-            }
+        if (pattern[i] != '%' || i + 1 >= pattern.size()) {
+            out += pattern[i];
+            continue;
         }
-        out += pattern[i];
+        if (pattern[i + 1] == '%') {
+            out += '%';
+            ++i;
+            continue;
+        }
+        const std::optional<FormatSpec> spec = ReadSpec(pattern, i);
+        if (!spec) {
+            out += pattern[i];
+            continue;
+        }
+        if (arg == args.end())
+            continue; // a placeholder without an argument stays empty
+        std::string text = FormatArgument(*spec, *arg++);
+        const size_t length = Utf8Length(text);
+        if (spec->Width > 0 && length < static_cast<size_t>(spec->Width)) {
+            const std::string pad(static_cast<size_t>(spec->Width) - length, ' ');
+            text = spec->LeftAlign ? text + pad : pad + text;
+        }
+        out += text;
     }
     return out;
 }

@@ -23,7 +23,13 @@ char32_t LowerChar(char32_t c);
 // Equality ignoring case, in the sense of UpperCase.
 bool SameText(std::string_view a, std::string_view b);
 
-// Fills "%s" and "%d" (and "%%") in order from the arguments' text forms.
+// Fills the placeholders in order from the arguments, as the program's
+// messages use them: "%s" (text), "%d" and "%u" (whole number; "%.6d" pads
+// with zeros to six digits), "%x" (hexadecimal), "%f" and "%n" (fixed, two
+// decimals unless "%.3f" says otherwise), "%e", "%g", each with an optional
+// width ("%10s", "%-10s"), and "%%". Decimals use the system's separator
+// (","). A placeholder without an argument gives nothing; a "%" that starts
+// no placeholder stays as it is.
 std::string Format(std::string_view pattern, std::initializer_list<Variant> args);
 
 // Replaces every occurrence of `from` by `to`.

@@ -85,10 +85,15 @@ public:
     SessionBackend& Session();
     uint64_t Generation() const { return generation_; }
 
+    // Statements in a row that failed on a lock time-out (0 after a success).
+    // TODO(merge db-wal): count them in Query, StoredProc and Execute.
+    int ConsecutiveLockTimeouts() const { return consecutiveLockTimeouts_; }
+
 private:
     std::unique_ptr<SessionBackend> session_;
     std::string connectionString_;
     uint64_t generation_ = 0;
+    int consecutiveLockTimeouts_ = 0;
     std::map<std::string, Procedure> procedures_; // key: upper-case name
 };
 

@@ -1,7 +1,7 @@
 #include "exchange/ExchangeListQueue.h"
 
-#include "app/DM_Main.h"
 #include "core/Log.h"
+#include "core/Progress.h"
 #include "core/StylesheetCache.h"
 #include "core/Text.h"
 #include "core/TransformationObject.h"
@@ -18,14 +18,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* MsgDatabaseStart = "Rozpoczęcie zbierania obiektów z bazy danych";
-constexpr const char* MsgDatabaseEnd = "Zakończenie zbierania obiektów z bazy danych";
 constexpr const char* MsgFilesStart =
     "Rozpoczęcie zbierania obiektów z plików z katalogu roboczego";
 constexpr const char* MsgFilesEnd = "Zakończenie zbierania obiektów z plików z katalogu roboczego";
-constexpr const char* MsgItemCount = "Liczba elementów: %d";
-// The database refused the collection query: the cause, so the operator sees why.
-constexpr const char* MsgDatabaseFailed = "Błąd zbierania obiektów z bazy danych:\r\n   %s";
+// An object raised while it read a leftover file's key: the collection fails.
+constexpr const char* MsgFileUnreadable =
+    "Błąd odczytu pliku %s podczas zbierania obiektów z katalogu roboczego:\r\n   %s";
 // The work directory cannot be listed: nothing is collected or written.
 constexpr const char* MsgNoWorkDirectory =
     "Brak katalogu roboczego:\r\n   %s\r\nPrzetwarzanie obiektu przerwane";
@@ -64,8 +62,8 @@ std::size_t ItemKeyHash::operator()(const TItemKey& key) const noexcept {
     return h;
 }
 
-TExchangeListQueue::TExchangeListQueue(app::TDM_Main& main, TQueueDirection direction)
-    : TObjectListQueue(main), direction_(direction) {}
+TExchangeListQueue::TExchangeListQueue(TQueueEnvironment& environment, TQueueDirection direction)
+    : TObjectListQueue(environment), direction_(direction) {}
 
 TExchangeListQueue::~TExchangeListQueue() = default;
 
@@ -90,7 +88,7 @@ db::Connection* TExchangeListQueue::TargetConnection() const {
 }
 
 fs::path TExchangeListQueue::WorkDirectory() const {
-    return fs::path(Main().SettingsFile().WorkDirectory);
+    return Environment().WorkDirectory();
 }
 
 fs::path TExchangeListQueue::FilePath(const std::string& fileName) const {
@@ -99,13 +97,18 @@ fs::path TExchangeListQueue::FilePath(const std::string& fileName) const {
 
 std::string TExchangeListQueue::NewFileName(const std::string& name) const {
     std::string guid;
-    if (!Main().NewFileGuid(guid) || guid.empty())
+    if (!Environment().NewFileGuid(guid) || guid.empty())
         return {};
     return name + FileNameSeparator + guid + std::string(XmlExtension);
 }
 
 std::string TExchangeListQueue::CollectionStartText() const {
-    return MsgDatabaseStart;
+    return {};
+}
+
+void TExchangeListQueue::Prepare(TInterfaceObject& object, bool sourceSide) const {
+    object.Connection = sourceSide ? SourceConnection() : TargetConnection();
+    object.Context = &ObjectContext();
 }
 
 bool TExchangeListQueue::CollectItems() {
@@ -126,73 +129,40 @@ void TExchangeListQueue::Process() {
     if (SelectQuery() == nullptr)
         return; // a kind this queue does not serve
     ownStyleSheets_.reset();
-    if (!CollectItems()) {
-        // The summary then counts this queue's nothing, not the previous queue's items.
-        Progress().StartElementProgress(0);
-        return;
-    }
+    RunPattern();
+}
 
-    Progress().StartElementProgress(static_cast<int>(Items.size()));
-    for (size_t i = 0; i < Items.size(); ++i) {
-        WorkItem& item = *Items[i];
-        Progress().ShowElement(static_cast<int>(i + 1));
-        bool ok = false;
-        try {
-            switch (item.Stage) {
-            case StageDatabase:
-                ok = RunFromDatabase(item);
-                break;
-            case StageSourceFile:
-                ok = RunFromSourceFile(item);
-                break;
-            case StageTargetFile:
-                ok = ImportTarget(item);
-                if (ok)
-                    DeleteWorkFile(item.FileName);
-                break;
-            default:
-                break;
-            }
-        } catch (...) {
-            ok = false;
-        }
-        if (ok)
-            Progress().ElementProcessed();
-        else
-            Progress().ElementNotProcessed();
-        Progress().StepElement();
-        ProcessEvents();
-        if (StopRequested())
-            break;
+bool TExchangeListQueue::RunItem(int index) {
+    WorkItem& item = *Items[static_cast<size_t>(index)];
+    switch (item.Stage) {
+    case StageDatabase:
+        return RunFromDatabase(item);
+    case StageSourceFile:
+        return RunFromSourceFile(item);
+    case StageTargetFile:
+        if (!ImportTarget(item))
+            return false;
+        DeleteWorkFile(item.FileName);
+        return true;
+    default:
+        return false;
     }
 }
 
 bool TExchangeListQueue::CollectFromDatabase(db::Query& query) {
-    Log().AddInfo(CollectionStartText());
-    try {
-        query.Close();
-        query.Open();
-        query.First();
-        while (!query.Eof()) {
+    int rows = 0;
+    const bool ok = CollectRows(
+        query,
+        [this](const db::Query& row) {
             std::unique_ptr<WorkItem> item = NewItem();
             item->Stage = StageDatabase;
-            ReadItemRow(query, *item);
+            ReadItemRow(row, *item);
             Items.push_back(std::move(item));
-            query.Next();
-            ProcessEvents();
-            if (StopRequested())
-                return false;
-        }
-    } catch (const std::exception& e) {
-        Log().AddError(core::Format(MsgDatabaseFailed, {core::Trim(e.what())}));
-        return false;
-    } catch (...) {
-        return false;
-    }
-    DatabaseItemCount = static_cast<int>(Items.size());
-    Log().AddInfo(core::Format(MsgItemCount, {DatabaseItemCount}));
-    Log().AddInfo(MsgDatabaseEnd);
-    return true;
+        },
+        rows, CollectionStartText());
+    if (ok)
+        DatabaseItemCount = static_cast<int>(Items.size());
+    return ok;
 }
 
 void TExchangeListQueue::IndexDatabaseItems() {
@@ -241,24 +211,31 @@ bool TExchangeListQueue::CollectFromWorkDirectory() {
     IndexDatabaseItems();
     int added = 0;
     for (const std::string& name : names) {
-        if (ContainsRuleName(name, SourceName()) && CollectFile(name, StageSourceFile))
-            ++added;
-        if (ContainsRuleName(name, TargetName()) && CollectFile(name, StageTargetFile))
-            ++added;
+        for (const std::uint8_t stage : {StageSourceFile, StageTargetFile}) {
+            const std::string& ruleName = stage == StageSourceFile ? SourceName() : TargetName();
+            if (!ContainsRuleName(name, ruleName))
+                continue;
+            const TCollectResult result = CollectFile(name, stage);
+            if (result == TCollectResult::Failed)
+                return false;
+            if (result == TCollectResult::Added)
+                ++added;
+        }
         ProcessEvents();
         if (StopRequested())
             return false;
     }
-    Log().AddInfo(core::Format(MsgItemCount, {added}));
+    Log().AddInfo(core::Format(ItemCountText, {added}));
     Log().AddInfo(MsgFilesEnd);
     return true;
 }
 
-bool TExchangeListQueue::CollectFile(const std::string& name, std::uint8_t stage) {
+TExchangeListQueue::TCollectResult TExchangeListQueue::CollectFile(const std::string& name,
+                                                                   std::uint8_t stage) {
     // The file may be gone: deleted above as the source file of a database item.
     std::error_code ec;
     if (!fs::is_regular_file(FilePath(name), ec))
-        return false;
+        return TCollectResult::Skipped;
     std::unique_ptr<WorkItem> item = NewItem();
     item->Stage = stage;
     item->FileName = name;
@@ -266,26 +243,32 @@ bool TExchangeListQueue::CollectFile(const std::string& name, std::uint8_t stage
     try {
         const bool source = stage == StageSourceFile;
         std::unique_ptr<TInterfaceObject> object = source ? NewSourceObject() : NewTargetObject();
-        object->Connection = source ? SourceConnection() : TargetConnection();
+        Prepare(*object, source);
         object->XmlFilePath = FilePath(name).string();
-        object->LoadFromXML(); // a file it cannot read leaves the key empty
+        // Its result is not looked at: a file it cannot read leaves the key
+        // empty. A failure it raises fails the whole collection.
+        object->LoadFromXML();
         key = source ? SourceKeyOf(*object) : TargetKeyOf(*object);
+    } catch (const std::exception& e) {
+        Log().AddError(core::Format(MsgFileUnreadable, {name, core::Trim(e.what())}));
+        return TCollectResult::Failed;
     } catch (...) {
-        key.clear();
+        Log().AddError(core::Format(MsgFileUnreadable, {name, std::string()}));
+        return TCollectResult::Failed;
     }
     if (IsDatabaseItem(key)) {
         // The record is pending again: it goes through the whole chain afresh.
         DeleteWorkFile(name);
-        return false;
+        return TCollectResult::Skipped;
     }
     Items.push_back(std::move(item));
-    return true;
+    return TCollectResult::Added;
 }
 
 bool TExchangeListQueue::ExportSource(WorkItem& item) {
     try {
         std::unique_ptr<TInterfaceObject> source = NewSourceObject();
-        source->Connection = SourceConnection();
+        Prepare(*source, true);
         SetSourceKeys(item, *source);
         item.FileName = NewFileName(SourceName());
         if (item.FileName.empty())
@@ -311,10 +294,9 @@ core::TStylesheetCache& TExchangeListQueue::StyleSheetCache() {
 
 bool TExchangeListQueue::TransformSource(WorkItem& item) {
     try {
-        const app::TSettings* settings = Main().Settings.get();
-        core::TTransformationObject transformation(
-            Log(), WorkDirectory(), settings ? fs::path(settings->TransforSubDir) : fs::path(),
-            StyleSheetCache());
+        core::TTransformationObject transformation(Log(), WorkDirectory(),
+                                                   Environment().TransformationDirectory(),
+                                                   StyleSheetCache());
         transformation.SourceName = item.FileName;
         transformation.StyleSheetName = StyleSheetName();
         item.FileName = NewFileName(TargetName());
@@ -336,7 +318,7 @@ bool TExchangeListQueue::ImportTarget(WorkItem& item) {
         if (item.FileName.empty() || !fs::is_regular_file(FilePath(item.FileName), ec))
             return false;
         std::unique_ptr<TInterfaceObject> target = NewTargetObject();
-        target->Connection = TargetConnection();
+        Prepare(*target, false);
         target->XmlFilePath = FilePath(item.FileName).string();
         return target->LoadFromXML() && target->SaveToDB();
     } catch (...) {

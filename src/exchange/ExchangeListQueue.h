@@ -67,7 +67,7 @@ struct ItemKeyHash {
 
 class TExchangeListQueue : public TObjectListQueue {
 public:
-    TExchangeListQueue(app::TDM_Main& main, TQueueDirection direction);
+    TExchangeListQueue(TQueueEnvironment& environment, TQueueDirection direction);
     ~TExchangeListQueue() override;
 
     // The items of the current Process call; the DatabaseItemCount items from
@@ -85,11 +85,9 @@ public:
     db::Connection* SourceConnection() const;
     db::Connection* TargetConnection() const;
 
-    // Runs the queue to its end or to a stop: collect from the database, then
-    // from the work directory, then every item by its stage. A failed item
-    // never stops the queue. Nothing happens when SelectQuery gives none; after
-    // a failed collection the element counters are reset to 0, so the queue's
-    // summary does not repeat the previous queue's counts.
+    // Runs the queue to its end or to a stop (RunPattern): collect from the
+    // database, then from the work directory, then every item by its stage.
+    // Nothing happens when SelectQuery gives none.
     void Process() override;
 
     // The collection, steps 1 to 3 of Process: Items emptied, then filled from
@@ -107,7 +105,9 @@ public:
     // Appends a stage 1 item per XML file whose name contains the source name
     // and a stage 2 item per one whose name contains the target name (both
     // for a name that holds both), unless the file's key is that of a
-    // database item, in which case the file is deleted.
+    // database item, in which case the file is deleted. False when the
+    // directory cannot be listed, after a stop, or when an object's
+    // LoadFromXML raised while its key was read (an error entry names the file).
     bool CollectFromWorkDirectory();
     // Whether `key` is that of one of the DatabaseItemCount database items;
     // no as soon as a stop is requested. A key of empty texts only (a file
@@ -134,6 +134,14 @@ public:
     virtual std::string NewFileName(const std::string& name) const;
 
 protected:
+    // The steps of RunPattern: CollectItems, the number of items, and one
+    // item by its stage (a stage 2 file is deleted once imported).
+    bool Collect() override { return CollectItems(); }
+    int ItemCount() const override { return static_cast<int>(Items.size()); }
+    bool RunItem(int index) override;
+    // Gives an exchange object the connection of its side and the run's context.
+    void Prepare(TInterfaceObject& object, bool sourceSide) const;
+
     // ---- What a family supplies (TExchangeListQueueOf turns them typed).
     // The query of the queue's kind (with its parameters set); null when the
     // kind is not served. May be asked more than once per Process call.
@@ -156,8 +164,10 @@ private:
     // import, delete the target file.
     bool TransformAndImport(WorkItem& item);
     // One work-directory entry as an item of `stage` unless a database item
-    // supersedes it (its file then deleted); true when the item was appended.
-    bool CollectFile(const std::string& name, std::uint8_t stage);
+    // supersedes it (its file then deleted). Added when the item was appended,
+    // Skipped when it was not, Failed when the object's LoadFromXML raised.
+    enum class TCollectResult { Added, Skipped, Failed };
+    TCollectResult CollectFile(const std::string& name, std::uint8_t stage);
     // The keys of the database items, indexed once per collection.
     void IndexDatabaseItems();
     void DeleteWorkFile(const std::string& fileName) const;
@@ -178,7 +188,8 @@ class TExchangeListQueueOf : public TExchangeListQueue {
                   "exchange classes derive from TInterfaceObject");
 
 public:
-    explicit TExchangeListQueueOf(app::TDM_Main& main) : TExchangeListQueue(main, Dir) {}
+    explicit TExchangeListQueueOf(TQueueEnvironment& environment)
+        : TExchangeListQueue(environment, Dir) {}
 
     TItem& Item(int index) const { return static_cast<TItem&>(*Items.at(index)); }
 

@@ -1,8 +1,8 @@
 #include "exchange/InterfaceObject.h"
 
-#include "app/DM_Main.h"
 #include "core/ClassBuilder.h"
 #include "core/XMLSerializer.h"
+#include "exchange/DataModule.h"
 
 #include <memory>
 
@@ -10,11 +10,8 @@ namespace pelmora::exchange {
 
 namespace {
 
-// The serializer of every exchange file: TDM_Main's while it exists (the
-// program), otherwise one with the same settings (tools without a start-up).
+// The serializer of every exchange file (the settings CreateSerializer gives).
 std::unique_ptr<core::TXMLSerializer> NewSerializer() {
-    if (app::DM_MainExists())
-        return app::DM_Main().CreateSerializer();
     return core::CreateProgramSerializer(nullptr);
 }
 
@@ -65,6 +62,36 @@ bool TInterfaceObject::StandardSaveToXML() {
     } catch (...) {
         return false;
     }
+}
+
+const TExchangeContext& TInterfaceObject::Ctx() const {
+    if (Context == nullptr)
+        throw EInterfaceObjectError(std::string("Obiekt ") + ClassName() +
+                                    " nie ma kontekstu wymiany danych");
+    return *Context;
+}
+
+TSharedOperations& TInterfaceObject::Shared() const {
+    const TExchangeContext& c = Ctx();
+    if (c.Shared == nullptr)
+        throw EInterfaceObjectError(std::string("Obiekt ") + ClassName() +
+                                    " nie ma dostępu do wspólnych operacji");
+    return *c.Shared;
+}
+
+core::TLog& TInterfaceObject::Log() const {
+    const TExchangeContext& c = Ctx();
+    if (c.Log == nullptr)
+        throw EInterfaceObjectError(std::string("Obiekt ") + ClassName() + " nie ma dziennika");
+    return *c.Log;
+}
+
+const TDataModules& TInterfaceObject::Modules() const {
+    const TExchangeContext& c = Ctx();
+    if (c.Modules == nullptr)
+        throw EInterfaceObjectError(std::string("Obiekt ") + ClassName() +
+                                    " nie ma modułów danych");
+    return *c.Modules;
 }
 
 void TInterfaceObject::NotImplemented(std::string_view operation) const {

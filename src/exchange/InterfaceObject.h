@@ -11,16 +11,21 @@
 //       core::Variant ID, KolejkaId;
 //       bool LoadFromXML() override { return StandardLoadFromXML(); }
 //       bool SaveToXML() override { return StandardSaveToXML(); }
-//       bool LoadFromDB() override;
+//       bool LoadFromDB() override;   // Shared(), Log(), Module<TDM_Produkt>()
 //       bool SaveToDB() override { NotImplemented("SaveToDB"); }
 //   };
 
 #include "core/Persistent.h"
+#include "exchange/DataModule.h"
+#include "exchange/ExchangeContext.h"
 
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+namespace pelmora::core {
+class TLog;
+}
 namespace pelmora::db {
 class Connection;
 }
@@ -43,6 +48,9 @@ public:
     // The ERP connection for ERP-side classes, the CRM connection for CRM-side
     // ones; set by the queue, not owned.
     db::Connection* Connection = nullptr;
+    // The shared operations, the log, the data modules and the ERP automation;
+    // set by the queue beside Connection, not owned.
+    const TExchangeContext* Context = nullptr;
 
     // The four operations, true on success. The base raises
     // EInterfaceObjectError "Nie nadpisana funkcja <operation>"; every concrete
@@ -63,6 +71,16 @@ protected:
     // after its class below the root, the document saved to XmlFilePath; false
     // when anything failed (no log entry). A class's follow-up step comes after.
     bool StandardSaveToXML();
+
+    // What the context holds; each raises EInterfaceObjectError when the
+    // object was given no context (or the context lacks the part).
+    const TExchangeContext& Ctx() const;
+    TSharedOperations& Shared() const;
+    core::TLog& Log() const;
+    const TDataModules& Modules() const;
+    // The family data module of class M (raises std::logic_error when the
+    // program did not create it).
+    template <class M> M& Module() const { return Modules().template Get<M>(); }
 
     // Raises EInterfaceObjectError "Funkcja <class>.<operation> nie jest
     // zaimplementowana", for the operations a class does not support.

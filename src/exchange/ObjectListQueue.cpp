@@ -1,23 +1,120 @@
 #include "exchange/ObjectListQueue.h"
 
-#include "app/DM_Main.h"
+#include "core/Log.h"
+#include "core/Progress.h"
+#include "core/Text.h"
+#include "db/Connection.h"
+#include "db/Query.h"
+
+#include <exception>
 
 namespace pelmora::exchange {
 
+namespace {
+
+// NOTE: the collection's log lines; every queue writes them through CollectRows.
+constexpr const char* MsgDatabaseStart = "Rozpoczęcie zbierania obiektów z bazy danych";
+constexpr const char* MsgDatabaseEnd = "Zakończenie zbierania obiektów z bazy danych";
+// The database refused the collection query: the cause, so the operator sees why.
+constexpr const char* MsgDatabaseFailed = "Błąd zbierania obiektów z bazy danych:\r\n   %s";
+// A connection kept timing out on locks: the queue stops, its items wait for the next run.
+constexpr const char* MsgLockedDatabase =
+    "Baza danych jest zablokowana przez inny proces (%d kolejne przekroczenia czasu "
+    "oczekiwania na blokadę)\r\nPrzetwarzanie obiektu %s przerwane; pozostałe elementy zostaną "
+    "przetworzone w następnym przebiegu";
+
+} // namespace
+
 core::TLog& TObjectListQueue::Log() const {
-    return main_.Log();
+    return env_.Log();
 }
 
-app::TProgress& TObjectListQueue::Progress() const {
-    return main_.Progress();
+core::TProgress& TObjectListQueue::Progress() const {
+    return env_.Progress();
 }
 
 void TObjectListQueue::ProcessEvents() const {
-    main_.ProcessEvents();
+    env_.ProcessEvents();
 }
 
 bool TObjectListQueue::StopRequested() const {
-    return main_.StopRequested;
+    return env_.StopRequested();
+}
+
+const TExchangeContext& TObjectListQueue::ObjectContext() const {
+    return env_.ObjectContext();
+}
+
+db::Connection* TObjectListQueue::LockedConnection() const {
+    for (db::Connection* c : {CrmConnection, ErpConnection})
+        if (c != nullptr && c->ConsecutiveLockTimeouts() >= LockTimeoutsToStop)
+            return c;
+    return nullptr;
+}
+
+void TObjectListQueue::RunPattern() {
+    if (!Collect()) {
+        // The summary then counts this queue's nothing, not the previous queue's items.
+        Progress().StartElementProgress(0);
+        return;
+    }
+    const int count = ItemCount();
+    Progress().StartElementProgress(count);
+    for (int i = 0; i < count; ++i) {
+        Progress().ShowElement(i + 1);
+        bool ok = false;
+        try {
+            ok = RunItem(i);
+        } catch (...) {
+            ok = false;
+        }
+        if (ok)
+            Progress().ElementProcessed();
+        else
+            Progress().ElementNotProcessed();
+        Progress().StepElement();
+        ProcessEvents();
+        if (StopRequested())
+            break;
+        if (const db::Connection* locked = LockedConnection()) {
+            Log().AddError(
+                core::Format(MsgLockedDatabase, {locked->ConsecutiveLockTimeouts(), Rules.ObjectName}));
+            break;
+        }
+    }
+}
+
+bool TObjectListQueue::CollectRows(db::Query& query,
+                                   const std::function<void(const db::Query&)>& onRow,
+                                   int& rowCount, const std::string& startText) {
+    rowCount = 0;
+    Log().AddInfo(startText.empty() ? std::string(MsgDatabaseStart) : startText);
+    try {
+        query.Close();
+        query.Open();
+        query.First();
+        while (!query.Eof()) {
+            onRow(query);
+            ++rowCount;
+            query.Next();
+            ProcessEvents();
+            if (StopRequested()) {
+                query.Close();
+                return false;
+            }
+        }
+        query.Close();
+    } catch (const std::exception& e) {
+        query.Close();
+        Log().AddError(core::Format(MsgDatabaseFailed, {core::Trim(e.what())}));
+        return false;
+    } catch (...) {
+        query.Close();
+        return false;
+    }
+    Log().AddInfo(core::Format(ItemCountText, {rowCount}));
+    Log().AddInfo(MsgDatabaseEnd);
+    return true;
 }
 
 } // namespace pelmora::exchange

@@ -1,6 +1,6 @@
 // The log: its view model, the log file as StartLogFile and AppendEntry write
 // it, and the failures of the file that must not reach the program.
-#include "app/TestInstallation.h"
+#include "support/TestInstallation.h"
 
 #include "app/DM_Main.h"
 #include "core/DateTime.h"

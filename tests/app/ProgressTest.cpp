@@ -1,5 +1,5 @@
 // The progress display's counters, bars, labels and log entries.
-#include "app/Progress.h"
+#include "core/Progress.h"
 
 #include "core/EventPump.h"
 #include "core/Log.h"
@@ -49,7 +49,7 @@ protected:
     }
     core::TLog log;
     RecordingFrontEnd ui;
-    app::TProgress progress;
+    core::TProgress progress;
 };
 
 } // namespace

@@ -4,7 +4,7 @@
 
 #include "app/DM_Main.h"
 #include "app/SettingsFile.h"
-#include "app/TestInstallation.h"
+#include "support/TestInstallation.h"
 
 #include <gtest/gtest.h>
 

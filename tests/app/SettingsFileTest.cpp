@@ -1,6 +1,6 @@
 // The run configuration: the text form of the object-list set, Load and Save
 // through the program's serializer, and the start-up step that applies it.
-#include "app/TestInstallation.h"
+#include "support/TestInstallation.h"
 
 #include "app/DM_Main.h"
 #include "app/SettingsFile.h"

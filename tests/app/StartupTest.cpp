@@ -1,6 +1,7 @@
 // Start-up and shutdown of TDM_Main against temporary program directories
 // with real embedded databases.
-#include "app/TestInstallation.h"
+#include "support/TestInstallation.h"
+#include "objects/customers/DM_Klient.h"
 
 #include "app/DM_Main.h"
 #include "app/ProgramModules.h"
@@ -276,8 +277,8 @@ TEST(Startup, ShutdownLogsTheEndAndReleasesTheModule) {
     {
         app::ProgramModules modules;
         EXPECT_TRUE(app::DM_MainExists());
-        EXPECT_EQ(&modules.Produkt().Main(), &modules.Main());
-        EXPECT_EQ(&modules.Naleznosc().Main(), &modules.Main());
+        // The family modules exist and are found by class while the program runs.
+        EXPECT_NO_THROW(modules.Module<objects::customers::TDM_Klient>());
         modules.Main().StartLogFile();
         logFile = modules.Main().Log().LogFileName();
     }

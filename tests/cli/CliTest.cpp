@@ -1,6 +1,6 @@
 // pelmora-cli as a process: the start-up on a temporary program directory,
 // every log entry on the terminal, the log file, and the exit status.
-#include "app/TestInstallation.h"
+#include "support/TestInstallation.h"
 
 #include "cli/CliProcess.h"
 

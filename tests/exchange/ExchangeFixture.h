@@ -1,15 +1,9 @@
 #pragma once
-// A program directory with real embedded databases and a started TDM_Main,
-// the test kind's tables and style sheet, and helpers to read the outcome.
+// The family fixture with the tests' object kind: its tables, its style
+// sheet and its rules, and helpers to put its files and read its outcome.
 
-#include "TestKind.h"
-#include "app/DM_Main.h"
-#include "app/TestInstallation.h"
-#include "core/EventPump.h"
-#include "core/Log.h"
-#include "core/XMLSerializer.h"
-#include "db/Query.h"
-#include "support/TempDir.h"
+#include "support/FamilyFixture.h"
+#include "support/TestKind.h"
 
 #include <gtest/gtest.h>
 
@@ -22,18 +16,6 @@
 
 namespace pelmora::test {
 
-// Counts the event processing and runs a test's action there.
-class CountingPump : public core::EventPump {
-public:
-    void ProcessEvents() override {
-        ++Calls;
-        if (OnEvents)
-            OnEvents();
-    }
-    int Calls = 0;
-    std::function<void()> OnEvents;
-};
-
 // One entry of ObjectRules.xml.
 struct RulesEntry {
     std::string Entry;
@@ -43,43 +25,36 @@ struct RulesEntry {
     std::string Sheet = TestStyleSheet;
 };
 
-class ExchangeFixture : public ::testing::Test {
+class ExchangeFixture : public FamilyFixture {
 protected:
-    ExchangeFixture() {
-        WriteFileBytes(install_.Path("Transformacje") / TestStyleSheet, TestStyleSheetText);
-        app::StartupOptions options;
-        options.EventPump = &pump_;
-        dm_ = std::make_unique<app::TDM_Main>(options);
+    void SetUp() override {
+        FamilyFixture::SetUp();
+        WriteFileBytes(StyleSheetDir() / TestStyleSheet, TestStyleSheetText);
         for (const char* sql : TestErpTables)
-            dm_->ERP_Connection.Execute(sql);
+            Erp().Execute(sql);
         for (const char* sql : TestCrmTables)
-            dm_->CRM_Connection.Execute(sql);
+            Crm().Execute(sql);
         TERPTestObject::LoadFromDBCalls = 0;
         TERPTestObject::AfterSave = nullptr;
     }
-    ~ExchangeFixture() override { TERPTestObject::AfterSave = nullptr; }
-
-    app::TDM_Main& Dm() { return *dm_; }
-    CountingPump& Pump() { return pump_; }
-    std::filesystem::path WorkDir() const { return install_.Path("Work"); }
-    std::filesystem::path RulesPath() const { return install_.Path("XML") / "ObjectRules.xml"; }
+    void TearDown() override { TERPTestObject::AfterSave = nullptr; }
 
     // A good in the ERP and, when `pending`, its row in the exchange table.
     void AddGood(int id, const std::string& name, bool pending = true) {
-        Erp("insert into CDN.TestTowary (TT_Id, TT_Nazwa) values (" + std::to_string(id) + ", '" +
+        ErpSql("insert into CDN.TestTowary (TT_Id, TT_Nazwa) values (" + std::to_string(id) + ", '" +
             name + "')");
         if (pending)
             AddPending(id);
     }
     void AddPending(int id) {
-        Erp("insert into CDN.TestKolejka (TK_IdObiektu) values (" + std::to_string(id) + ")");
+        ErpSql("insert into CDN.TestKolejka (TK_IdObiektu) values (" + std::to_string(id) + ")");
     }
-    void Erp(const std::string& sql) { dm_->ERP_Connection.Execute(sql); }
-    void Crm(const std::string& sql) { dm_->CRM_Connection.Execute(sql); }
+    void ErpSql(const std::string& sql) { Erp().Execute(sql); }
+    void CrmSql(const std::string& sql) { Crm().Execute(sql); }
 
     // The CRM products as "EXID=Nazwa", in insertion order.
     std::vector<std::string> CrmProducts() {
-        db::Query q(dm_->CRM_Connection, "select TP_EXID, TP_Nazwa from dbo.TestProdukty");
+        db::Query q(Crm(), "select TP_EXID, TP_Nazwa from dbo.TestProdukty");
         q.Open();
         std::vector<std::string> out;
         for (; !q.Eof(); q.Next())
@@ -88,27 +63,11 @@ protected:
         return out;
     }
     int PendingCount() {
-        db::Query q(dm_->ERP_Connection, "select count(*) as N from CDN.TestKolejka");
+        db::Query q(Erp(), "select count(*) as N from CDN.TestKolejka");
         q.Open();
         return q.FieldByName("N").ToInt();
     }
 
-    // Names of the files in the work directory, in name order (the lock file left out).
-    std::vector<std::string> WorkFiles() const {
-        std::vector<std::string> out;
-        for (const auto& e : std::filesystem::directory_iterator(WorkDir()))
-            if (e.path().filename() != "Pelmora.lock")
-                out.push_back(e.path().filename().string());
-        std::sort(out.begin(), out.end());
-        return out;
-    }
-
-    // A file of `object` (its class's element) in the work directory.
-    void PutObjectFile(const std::string& name, core::TPersistent& object) {
-        auto s = dm_->CreateSerializer();
-        s->SaveObject(&object, object.ClassName());
-        ASSERT_TRUE(s->SaveToFile((WorkDir() / name).string()));
-    }
     void PutSourceFile(const std::string& name, const std::string& id, const std::string& nazwa) {
         TERPTestObject o;
         o.ID = id;
@@ -123,7 +82,7 @@ protected:
     }
 
     void WriteRules(const std::vector<RulesEntry>& entries) {
-        auto s = dm_->CreateSerializer();
+        auto s = Dm().CreateSerializer();
         for (const RulesEntry& e : entries) {
             exchange::TQueueObjectRules rules;
             rules.ObjectName = e.ObjectName;
@@ -137,9 +96,9 @@ protected:
 
     // The test kind's queue on both connections with the kind's rules.
     std::unique_ptr<TM2CTestListQueue> NewTestQueue() {
-        auto q = std::make_unique<TM2CTestListQueue>(*dm_);
-        q->CrmConnection = &dm_->CRM_Connection;
-        q->ErpConnection = &dm_->ERP_Connection;
+        auto q = std::make_unique<TM2CTestListQueue>(Environment());
+        q->CrmConnection = &Crm();
+        q->ErpConnection = &Erp();
         q->Rules.ObjectName = "Towary testowe";
         q->Rules.ERPLoadName = TestSourceName;
         q->Rules.CRMSaveName = TestTargetName;
@@ -147,31 +106,6 @@ protected:
         return q;
     }
 
-    // Texts of the log entries of one level, in order.
-    std::vector<std::string> Entries(core::LogLevel level) const {
-        std::vector<std::string> out;
-        for (const core::LogEntry& e : dm_->Log().Entries())
-            if (e.Level == level)
-                out.push_back(e.Text);
-        return out;
-    }
-    bool Logged(core::LogLevel level, const std::string& text) const {
-        const auto all = Entries(level);
-        return std::find(all.begin(), all.end(), text) != all.end();
-    }
-    // Whether some entry of the level contains `part`.
-    bool LoggedPart(core::LogLevel level, const std::string& part) const {
-        for (const std::string& t : Entries(level))
-            if (t.find(part) != std::string::npos)
-                return true;
-        return false;
-    }
-
-    TestInstallation install_;
-
-private:
-    CountingPump pump_;
-    std::unique_ptr<app::TDM_Main> dm_;
 };
 
 } // namespace pelmora::test

@@ -75,7 +75,7 @@ TEST_F(ListQueueTest, StopAfterExportLeavesTheSourceFileForTheNextRun) {
     // The next run: the file is a stage 1 item, the database is not read for it.
     TERPTestObject::AfterSave = nullptr;
     Dm().StopRequested = false;
-    Erp("delete from CDN.TestKolejka");
+    ErpSql("delete from CDN.TestKolejka");
     TERPTestObject::LoadFromDBCalls = 0;
     auto q = NewTestQueue();
     const Outcome second = RunQueue(*q);
@@ -171,7 +171,7 @@ TEST_F(ListQueueTest, FileWithBothRuleNamesNeverImportsAnEmptyRecord) {
         EXPECT_EQ(CrmProducts(), std::vector<std::string>{"8=Oba znaczniki"});
         EXPECT_TRUE(WorkFiles().empty());
     }
-    Crm("delete from dbo.TestProdukty");
+    CrmSql("delete from dbo.TestProdukty");
     {
         SCOPED_TRACE("the file is superseded by a pending record: no stage 2 item is left");
         PutSourceFile(both, "9", "Stara nazwa");
@@ -200,7 +200,7 @@ TEST_F(ListQueueTest, MalformedLeftoverFileIsAnItemWithAnEmptyKey) {
     const std::string broken = std::string(TestSourceName) + "__{ZLY}.xml";
     test::WriteFileBytes(WorkDir() / broken, "<classes><class classname=");
     // A database item whose key texts are empty does not supersede it either.
-    Erp("insert into CDN.TestKolejka (TK_IdObiektu) values ('')");
+    ErpSql("insert into CDN.TestKolejka (TK_IdObiektu) values ('')");
     auto q = NewTestQueue();
     ASSERT_TRUE(q->CollectItems());
     ASSERT_EQ(q->Items.size(), 2u);
@@ -252,7 +252,7 @@ TEST_F(ListQueueTest, StopDuringCollectionProcessesNothing) {
 }
 
 TEST_F(ListQueueTest, UnreachableDatabaseEndsTheQueueWithAnError) {
-    Erp("drop table CDN.TestKolejka");
+    ErpSql("drop table CDN.TestKolejka");
     PutTargetFile(std::string(TestTargetName) + "__{A}.xml", "60", "Plik");
     RunQueue();
     EXPECT_TRUE(LoggedPart(LogLevel::Error, "Błąd zbierania obiektów z bazy danych:\r\n   "));

@@ -1,6 +1,6 @@
 // The exchange object base: its failures, the standard XML operations and
 // the position collections as the serializer reads and writes them.
-#include "TestKind.h"
+#include "support/TestKind.h"
 
 #include "core/ClassBuilder.h"
 #include "core/XMLSerializer.h"

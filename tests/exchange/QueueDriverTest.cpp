@@ -3,7 +3,9 @@
 // process.
 #include "ExchangeFixture.h"
 
+#include "app/Families.h"
 #include "app/Queue.h"
+#include "exchange/FamilyRegistry.h"
 #include "app/WorkDirectoryLock.h"
 #include "core/SystemFormats.h"
 
@@ -22,8 +24,8 @@ namespace {
 // What one Process call of a recording queue saw.
 struct ProcessCall {
     std::string ObjectName;
-    app::t_zlecenie_sp DocumentKind;
-    app::t_dokument_mag WarehouseKind;
+    exchange::t_zlecenie_sp DocumentKind;
+    exchange::t_dokument_mag WarehouseKind;
 };
 
 // A queue that records its calls; it requests a stop when its object name is StopIn.
@@ -32,13 +34,22 @@ public:
     using TObjectListQueue::TObjectListQueue;
     static inline std::vector<ProcessCall> Calls;
     static inline std::string StopIn;
+    // The run's stop flag (the main data module's), set by the test.
+    static inline bool* StopFlagPtr = nullptr;
 
     void Process() override {
         Calls.push_back({Rules.ObjectName, DocumentKind, WarehouseKind});
         Progress().StartElementProgress(0);
         if (Rules.ObjectName == StopIn)
-            Main().StopRequested = true;
+            *StopFlagPtr = true;
     }
+};
+
+// The same for a queue that passes no exchange files (as the customer queue).
+class TRecordingFilelessQueue : public TRecordingQueue {
+public:
+    using TRecordingQueue::TRecordingQueue;
+    bool UsesWorkDirectory() const override { return false; }
 };
 
 // The driver with the tests' classes in place of the build's.
@@ -58,11 +69,11 @@ constexpr exchange::QueueFactory Recording = &exchange::MakeQueue<TRecordingQueu
 
 class DriverTest : public test::ExchangeFixture {
 protected:
-    DriverTest() {
+    void SetUp() override {
+        ExchangeFixture::SetUp();
         TRecordingQueue::Calls.clear();
         TRecordingQueue::StopIn.clear();
-        Crm("create table dba.SYS_REGISTRY (RES_ENTRY_NAME varchar(100), RES_ENTRY_VALUE "
-            "varchar(100))");
+        TRecordingQueue::StopFlagPtr = &Dm().StopRequested;
     }
     std::string RegistryValue(const std::string& name) {
         db::Query q(Dm().CRM_Connection,
@@ -97,14 +108,14 @@ TEST_F(DriverTest, InvoiceBitBuildsTwoQueuesEachWithItsOwnEntry) {
     const exchange::TObjectListQueue& corrections = *driver.Queues[1];
     EXPECT_EQ(invoices.Rules.ObjectName, "Faktury z ERP");
     EXPECT_EQ(invoices.Rules.ERPLoadName, "ERP_FA");
-    EXPECT_EQ(invoices.DocumentKind, app::zsFaktura);
+    EXPECT_EQ(invoices.DocumentKind, exchange::zsFaktura);
     EXPECT_EQ(corrections.Rules.ObjectName, "Korekty z ERP") << "entry names ignore case";
     EXPECT_EQ(corrections.Rules.CRMSaveName, "CRM_FK");
-    EXPECT_EQ(corrections.DocumentKind, app::zsKorektaFaktury);
+    EXPECT_EQ(corrections.DocumentKind, exchange::zsKorektaFaktury);
     for (const auto& q : driver.Queues) {
         EXPECT_EQ(q->CrmConnection, &Dm().CRM_Connection);
         EXPECT_EQ(q->ErpConnection, &Dm().ERP_Connection);
-        EXPECT_EQ(q->WarehouseKind, app::dmUnDef);
+        EXPECT_EQ(q->WarehouseKind, exchange::dmUnDef);
         EXPECT_NE(q->StyleSheets, nullptr);
     }
 
@@ -118,6 +129,7 @@ TEST_F(DriverTest, InvoiceBitBuildsTwoQueuesEachWithItsOwnEntry) {
 }
 
 TEST_F(DriverTest, MissingRulesFileRunsNoQueue) {
+    std::filesystem::remove(RulesPath());
     TTestDriver driver(Dm());
     driver.Classes["TM2CZlecenieSPListQueue"] = Recording;
     driver.ObjectList = app::ERP_Faktura;
@@ -145,11 +157,11 @@ TEST_F(DriverTest, EntryWithoutObjectNameLeavesOnlyItsQueueOut) {
                                         "Brak parametrów obiektu CRM_Faktura" + tail}));
     ASSERT_EQ(TRecordingQueue::Calls.size(), 1u);
     EXPECT_EQ(TRecordingQueue::Calls[0].ObjectName, "Kasa");
-    EXPECT_EQ(TRecordingQueue::Calls[0].DocumentKind, app::zsKasaPrzyjela);
+    EXPECT_EQ(TRecordingQueue::Calls[0].DocumentKind, exchange::zsKasaPrzyjela);
 }
 
 TEST_F(DriverTest, StopDuringTheLastQueueLogsItsSummaryAndTheWarning) {
-    Crm("insert into dba.SYS_REGISTRY values ('interfejs_wymiana_dokument_wz', '2000-01-01')");
+    CrmSql("insert into dba.SYS_REGISTRY values ('interfejs_wymiana_dokument_wz', '2000-01-01')");
     WriteRules(
         {{"ERP_EXID_Faktura", "EXID faktur"}, {"ERP_WydanieZMagazynu", "ERP_WydanieZMagazynu"}});
     TTestDriver driver(Dm());
@@ -160,7 +172,7 @@ TEST_F(DriverTest, StopDuringTheLastQueueLogsItsSummaryAndTheWarning) {
     driver.Run();
 
     ASSERT_EQ(TRecordingQueue::Calls.size(), 2u);
-    EXPECT_EQ(TRecordingQueue::Calls[1].WarehouseKind, app::dmWydanieZMagazynu);
+    EXPECT_EQ(TRecordingQueue::Calls[1].WarehouseKind, exchange::dmWydanieZMagazynu);
     const auto& entries = Dm().Log().Entries();
     ASSERT_GE(entries.size(), 2u);
     EXPECT_EQ(entries[entries.size() - 2].Text, Summary("ERP_WydanieZMagazynu"));
@@ -194,9 +206,9 @@ TEST_F(DriverTest, DateStampOnlyForTheExactObjectNames) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        Crm("delete from dba.SYS_REGISTRY");
-        Crm("insert into dba.SYS_REGISTRY values ('interfejs_wymiana_dokument_wz', '2000-01-01')");
-        Crm("insert into dba.SYS_REGISTRY values ('interfejs_wymiana_dokument_mm', '2000-01-01')");
+        CrmSql("delete from dba.SYS_REGISTRY");
+        CrmSql("insert into dba.SYS_REGISTRY values ('interfejs_wymiana_dokument_wz', '2000-01-01')");
+        CrmSql("insert into dba.SYS_REGISTRY values ('interfejs_wymiana_dokument_mm', '2000-01-01')");
         WriteRules(c.Rules);
         TTestDriver driver(Dm());
         driver.Classes["TM2CZlecenieSPEXIDListQueue"] = Recording;
@@ -209,7 +221,7 @@ TEST_F(DriverTest, DateStampOnlyForTheExactObjectNames) {
         EXPECT_EQ(RegistryValue("interfejs_wymiana_dokument_mm"), c.Mm);
     }
     // A missing registry entry is not created, and nothing is reported.
-    Crm("delete from dba.SYS_REGISTRY");
+    CrmSql("delete from dba.SYS_REGISTRY");
     app::TQueue(Dm()).StampExchangeDate("ERP_WydanieZMagazynu");
     EXPECT_EQ(RegistryValue("interfejs_wymiana_dokument_wz"), "(none)");
     EXPECT_TRUE(Entries(LogLevel::Error).empty());
@@ -233,7 +245,9 @@ TEST_F(DriverTest, RowsWithoutAQueueClassInThisBuildSaySo) {
         const std::string info = std::string("Obiekt ") + row.ObjectListName +
                                  " nie jest obsługiwany w tej wersji programu: brak kolejki " +
                                  row.QueueClass + " (zasady " + row.RulesEntry + ")";
-        EXPECT_EQ(Logged(LogLevel::Info, info), row.Factory() == nullptr) << row.RulesEntry;
+        EXPECT_EQ(Logged(LogLevel::Info, info),
+                  app::ProgramFamilies().FindQueue(row.QueueClass) == nullptr)
+            << row.RulesEntry;
     }
 }
 
@@ -323,18 +337,23 @@ TEST_F(DriverTest, SecondProcessRunIsRefusedByTheLock) {
     EXPECT_TRUE(app::TWorkDirectoryLock(WorkDir()).Locked()) << "the run released its lock";
 }
 
-TEST_F(DriverTest, RunWithoutAWorkDirectoryProcessesNothing) {
-    WriteRules({{"ERP_Faktura", "Faktury"}});
+TEST_F(DriverTest, RunWithoutAWorkDirectoryRunsOnlyTheQueuesWithoutFiles) {
+    WriteRules({{"ERP_Faktura", "Faktury"}, {"ERP_FakturaKorygujaca", "Korekty"},
+                {"ERP_StanMagazynowy", "Klienci"}});
     Dm().SettingsFile().WorkDirectory = (WorkDir() / "brak").string();
     TTestDriver driver(Dm());
     driver.Classes["TM2CZlecenieSPListQueue"] = Recording;
-    driver.ObjectList = app::ERP_Faktura;
+    driver.Classes["TC2M_KlientListQueue"] = &exchange::MakeQueue<TRecordingFilelessQueue>;
+    driver.ObjectList = app::ERP_Faktura | app::ERP_Klient;
     driver.Run();
-    EXPECT_TRUE(TRecordingQueue::Calls.empty());
+    EXPECT_EQ(CalledNames(), std::vector<std::string>{"Klienci"});
     EXPECT_EQ(Entries(LogLevel::Error),
               std::vector<std::string>{"Brak katalogu roboczego:\r\n   " +
                                        (WorkDir() / "brak").string() +
-                                       "\r\nPrzetwarzanie danych przerwane."});
+                                       "\r\nPrzetwarzanie obiektów wymienianych przez pliki "
+                                       "przerwane."});
+    // Both queues have their summary; the one that needs files counted nothing.
+    EXPECT_TRUE(Logged(LogLevel::Event, Summary("Faktury")));
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 // The main window on the offscreen platform: it opens after the start-up,
 // draws the log's entries with their icons and styles, shows the progress and
 // starts the log file; closing it runs the shutdown.
-#include "app/TestInstallation.h"
+#include "support/TestInstallation.h"
 #include "WindowFixture.h"
 
-#include "app/Progress.h"
+#include "core/Progress.h"
 #include "core/Log.h"
 #include "gui/F_Main.h"
 #include "gui/LogWidget.h"

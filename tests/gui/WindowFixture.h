@@ -5,7 +5,7 @@
 // started on it with dialogs that answer from the test, and a few helpers.
 
 #include "app/EmbeddedInstallation.h"
-#include "app/TestInstallation.h"
+#include "support/TestInstallation.h"
 
 #include "app/DM_Main.h"
 #include "core/Log.h"

@@ -1,7 +1,7 @@
 // The deployed ObjectRules.xml against the driver's build table, and the
 // customer queue run by the driver from it, as the Start action runs it.
 
-#include "CustomerTransfer.h"
+#include "customers/CustomerTransfer.h"
 
 #include "app/ProcessingRun.h"
 #include "app/Queue.h"
@@ -71,7 +71,6 @@ TEST(DeployedObjectRules, EveryQueueHasItsNamesAndNoMarkIsPartOfAnother) {
 class CustomerRun : public test::CustomerTransfer {};
 
 TEST_F(CustomerRun, TheDriverBuildsTheCustomerQueueFromTheRulesEntry) {
-    std::filesystem::copy_file(DeployedRules, installation_.Path("XML") / "ObjectRules.xml");
     test::CrmCustomer c{"{CUS-1}", "Salon Meblowy Jaworski", "Katowice", "40-098", "ul. Mariacka",
                         "15",      "645-101-66-32",          7};
     Add(c);

@@ -1,14 +1,14 @@
 #include "objects/customers/C2M_KlientListQueue.h"
 
-#include "app/DM_Klient.h"
-#include "app/DM_Main.h"
 #include "core/Log.h"
 #include "core/Text.h"
 #include "db/Query.h"
+#include "exchange/ExchangeContext.h"
+#include "objects/customers/DM_Klient.h"
 
 #include <exception>
 
-namespace pelmora::objects {
+namespace pelmora::objects::customers {
 
 namespace {
 
@@ -34,70 +34,38 @@ void SplitKontrahentName(const std::string& name, std::string& nazwa, std::strin
     }
 }
 
-void TC2M_KlientListQueue::Process() {
-    Items.clear();
-    DatabaseItemCount = 0;
-    if (!CollectFromDatabase())
-        return;
-    app::TProgress& progress = Progress();
-    progress.StartElementProgress(static_cast<int>(Items.size()));
-    for (size_t i = 0; i < Items.size(); ++i) {
-        progress.ShowElement(static_cast<int>(i + 1));
-        if (UpdateKontrahent(Items[i]))
-            progress.ElementProcessed();
-        else
-            progress.ElementNotProcessed();
-        progress.StepElement();
-        ProcessEvents();
-        if (StopRequested())
-            break;
-    }
+TDM_Klient& TC2M_KlientListQueue::Module() const {
+    return ObjectContext().Modules->Get<TDM_Klient>();
 }
 
 bool TC2M_KlientListQueue::CollectFromDatabase() {
-    Log().AddInfo("Rozpoczęcie zbierania obiektów z bazy danych");
-    db::Query& query = Main().Q_ZmianaDanychKlienta;
-    try {
-        query.Close();
-        query.Open();
-        while (!query.Eof()) {
-            RObiektKlient item;
-            item.CUS_GUID = FieldText(query, "CUS_GUID");
-            item.Knt_KntId = FieldText(query, "Knt_KntId");
-            item.CUS_LONG_NAME = FieldText(query, "CUS_LONG_NAME");
-            item.ADR_CITY = FieldText(query, "ADR_CITY");
-            item.ADR_POSTALCODE = FieldText(query, "ADR_POSTALCODE");
-            item.ADR_STREET = FieldText(query, "ADR_STREET");
-            item.ADR_HOUSENUMBER = FieldText(query, "ADR_HOUSENUMBER");
-            item.CUS_TAX_NUMBER = FieldText(query, "CUS_TAX_NUMBER");
-            Items.push_back(std::move(item));
-            query.Next();
-            ProcessEvents();
-            if (StopRequested()) {
-                query.Close();
-                return false;
-            }
-        }
-        query.Close();
-    } catch (const std::exception& e) {
-        query.Close();
-        // Without this entry an unreachable database would look like a run
-        // with nothing to do.
-        Log().AddError(core::Format(
-            "Błąd podczas zbierania zmienionych danych klientów z bazy danych:\r\n%s", {Cause(e)}));
-        return false;
-    }
-    DatabaseItemCount = static_cast<int>(Items.size());
-    Log().AddInfo(core::Format("Liczba elementów: %d", {DatabaseItemCount}));
-    Log().AddInfo("Zakończenie zbierania obiektów z bazy danych");
-    return true;
+    Items.clear();
+    DatabaseItemCount = 0;
+    TDM_Klient& module = Module();
+    module.PrepareComparison();
+    int rows = 0;
+    const bool ok = CollectRows(module.Q_ZmianaDanychKlienta, [this](const db::Query& row) {
+        RObiektKlient item;
+        item.CUS_GUID = FieldText(row, "CUS_GUID");
+        item.Knt_KntId = FieldText(row, "Knt_KntId");
+        item.CUS_LONG_NAME = FieldText(row, "CUS_LONG_NAME");
+        item.ADR_CITY = FieldText(row, "ADR_CITY");
+        item.ADR_POSTALCODE = FieldText(row, "ADR_POSTALCODE");
+        item.ADR_STREET = FieldText(row, "ADR_STREET");
+        item.ADR_HOUSENUMBER = FieldText(row, "ADR_HOUSENUMBER");
+        item.CUS_TAX_NUMBER = FieldText(row, "CUS_TAX_NUMBER");
+        Items.push_back(std::move(item));
+    }, rows);
+    if (ok)
+        DatabaseItemCount = static_cast<int>(Items.size());
+    return ok;
 }
 
 bool TC2M_KlientListQueue::UpdateKontrahent(const RObiektKlient& item) {
     try {
         std::string nazwa, nazwa2;
         SplitKontrahentName(item.CUS_LONG_NAME, nazwa, nazwa2);
-        db::Query& update = app::DM_Klient().Q_UpdateKontrahent;
+        db::Query& update = Module().Q_UpdateKontrahent;
         update.Close();
         // Wide texts for the names and the address, plain texts for the
         // postal code and the tax number; an empty text stays a text, not NULL.
@@ -121,4 +89,4 @@ bool TC2M_KlientListQueue::UpdateKontrahent(const RObiektKlient& item) {
     }
 }
 
-} // namespace pelmora::objects
+} // namespace pelmora::objects::customers

@@ -2,7 +2,7 @@
 // The customer queue: every customer whose CRM name, address or tax number
 // differ from its ERP contractor has the CRM values written into the
 // contractor. Unlike the other queues it passes no exchange files: one query
-// compares the two databases (TDM_Main::Q_ZmianaDanychKlienta) and each row
+// compares the two databases (TDM_Klient::Q_ZmianaDanychKlienta) and each row
 // becomes one update of the ERP (TDM_Klient::Q_UpdateKontrahent). A customer
 // stays selected as long as its data differ, so an update that did not happen
 // is repeated by the next run.
@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
-namespace pelmora::objects {
+namespace pelmora::objects::customers {
+
+class TDM_Klient;
 
 // Longest name that goes whole into Knt_Nazwa1, in characters.
 inline constexpr size_t KontrahentNazwa1Length = 50;
@@ -37,7 +39,8 @@ void SplitKontrahentName(const std::string& name, std::string& nazwa, std::strin
 
 class TC2M_KlientListQueue : public exchange::TObjectListQueue {
 public:
-    explicit TC2M_KlientListQueue(app::TDM_Main& main) : TObjectListQueue(main) {}
+    explicit TC2M_KlientListQueue(exchange::TQueueEnvironment& environment)
+        : TObjectListQueue(environment) {}
 
     // The items of the current Process call, in the order the query gave them.
     std::vector<RObiektKlient> Items;
@@ -45,8 +48,10 @@ public:
     int DatabaseItemCount = 0;
 
     // Collects the customers that differ, then updates their contractors one
-    // by one; a stop request is seen after every row and every item.
-    void Process() override;
+    // by one (RunPattern); a stop request is seen after every row and every item.
+    void Process() override { RunPattern(); }
+    // The customers need no exchange files.
+    bool UsesWorkDirectory() const override { return false; }
 
     // One item per row of Q_ZmianaDanychKlienta; false when a stop was
     // requested after a row or the query failed (its cause is logged).
@@ -54,6 +59,14 @@ public:
     // Writes the item's values, split and trimmed, into its contractor with
     // Q_UpdateKontrahent; false on any failure (its cause is logged).
     bool UpdateKontrahent(const RObiektKlient& item);
+
+protected:
+    bool Collect() override { return CollectFromDatabase(); }
+    int ItemCount() const override { return static_cast<int>(Items.size()); }
+    bool RunItem(int index) override { return UpdateKontrahent(Items[static_cast<size_t>(index)]); }
+
+private:
+    TDM_Klient& Module() const;
 };
 
-} // namespace pelmora::objects
+} // namespace pelmora::objects::customers

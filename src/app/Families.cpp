@@ -1,0 +1,24 @@
+#include "app/Families.h"
+
+#include "exchange/FamilyRegistry.h"
+#include "objects/customers/CustomersFamily.h"
+
+namespace pelmora::app {
+
+namespace {
+
+// One line per family.
+exchange::TFamilyRegistry RegisterAll() {
+    exchange::TFamilyRegistry registry;
+    objects::customers::RegisterCustomersFamily(registry);
+    return registry;
+}
+
+} // namespace
+
+const exchange::TFamilyRegistry& ProgramFamilies() {
+    static const exchange::TFamilyRegistry registry = RegisterAll();
+    return registry;
+}
+
+} // namespace pelmora::app
