@@ -7,7 +7,10 @@ namespace pelmora::app {
 
 ProgramModules::ProgramModules(const StartupOptions& options)
     : main_(std::make_unique<TDM_Main>(options)) {
-    for (const exchange::DataModuleFactory factory : ProgramFamilies().DataModulesInOrder()) {
+    const exchange::TFamilyRegistry& families = ProgramFamilies();
+    for (const exchange::ConnectionHook hook : families.ConnectionHooks())
+        hook(main_->CRM_Connection, main_->ERP_Connection);
+    for (const exchange::DataModuleFactory factory : families.DataModulesInOrder()) {
         modules_.push_back(factory(main_->CRM_Connection, main_->ERP_Connection));
         main_->DataModules.Add(*modules_.back());
     }

@@ -241,14 +241,8 @@ TExchangeListQueue::TCollectResult TExchangeListQueue::CollectFile(const std::st
     item->FileName = name;
     TItemKey key;
     try {
-        const bool source = stage == StageSourceFile;
-        std::unique_ptr<TInterfaceObject> object = source ? NewSourceObject() : NewTargetObject();
-        Prepare(*object, source);
-        object->XmlFilePath = FilePath(name).string();
-        // Its result is not looked at: a file it cannot read leaves the key
-        // empty. A failure it raises fails the whole collection.
-        object->LoadFromXML();
-        key = source ? SourceKeyOf(*object) : TargetKeyOf(*object);
+        // A failure LoadFromXML raises fails the whole collection.
+        key = KeyOfFile(name, stage);
     } catch (const std::exception& e) {
         Log().AddError(core::Format(MsgFileUnreadable, {name, core::Trim(e.what())}));
         return TCollectResult::Failed;
@@ -263,6 +257,21 @@ TExchangeListQueue::TCollectResult TExchangeListQueue::CollectFile(const std::st
     }
     Items.push_back(std::move(item));
     return TCollectResult::Added;
+}
+
+std::unique_ptr<TInterfaceObject> TExchangeListQueue::NewStageObject(std::uint8_t stage) const {
+    const bool source = stage == StageSourceFile;
+    std::unique_ptr<TInterfaceObject> object = source ? NewSourceObject() : NewTargetObject();
+    Prepare(*object, source);
+    return object;
+}
+
+TItemKey TExchangeListQueue::KeyOfFile(const std::string& fileName, std::uint8_t stage) const {
+    std::unique_ptr<TInterfaceObject> object = NewStageObject(stage);
+    object->XmlFilePath = FilePath(fileName).string();
+    // Its result is not looked at: a file it cannot read leaves the key empty.
+    object->LoadFromXML();
+    return stage == StageSourceFile ? SourceKeyOf(*object) : TargetKeyOf(*object);
 }
 
 bool TExchangeListQueue::ExportSource(WorkItem& item) {

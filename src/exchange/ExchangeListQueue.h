@@ -125,6 +125,15 @@ public:
     // Stage 1: transform, import, deleting each file after the next stage.
     bool RunFromSourceFile(WorkItem& item);
 
+    // A new object of a stage's class (the source class for stage 1, the
+    // target class for stage 2) with the connection of its side and the
+    // run's context, as the queue makes them.
+    std::unique_ptr<TInterfaceObject> NewStageObject(std::uint8_t stage) const;
+    // The key of a work-directory file as the collection reads it: an object
+    // of the stage's class loads the file (its result is not looked at) and
+    // gives its key. A failure LoadFromXML raises is raised.
+    TItemKey KeyOfFile(const std::string& fileName, std::uint8_t stage) const;
+
     // The run configuration's work directory, read afresh at every use.
     std::filesystem::path WorkDirectory() const;
     // The full path of a bare file name in the work directory.

@@ -47,8 +47,16 @@ std::unique_ptr<TDataModule> MakeDataModule(db::Connection& crm, db::Connection&
     return std::make_unique<M>(crm, erp);
 }
 
+// Run once start-up has opened the connections (whether or not it
+// succeeded): the stand-ins of what lies outside the program (the CRM's
+// stored procedures on an embedded CRM database, say) set themselves up here.
+using ConnectionHook = void (*)(db::Connection& crm, db::Connection& erp);
+
 class TFamilyRegistry {
 public:
+    void AddConnectionHook(ConnectionHook hook) { hooks_.push_back(hook); }
+    const std::vector<ConnectionHook>& ConnectionHooks() const { return hooks_; }
+
     // One module per slot; a second one for the same slot replaces the first.
     void AddDataModule(TModuleSlot slot, DataModuleFactory factory) {
         modules_[static_cast<int>(slot)] = factory;
@@ -73,6 +81,7 @@ public:
 private:
     std::map<int, DataModuleFactory> modules_;   // by slot
     std::map<std::string, QueueFactory> queues_; // by queue class name
+    std::vector<ConnectionHook> hooks_;          // in registration order
 };
 
 } // namespace pelmora::exchange

@@ -36,8 +36,12 @@ protected:
             Crm().Execute(sql);
         TERPTestObject::LoadFromDBCalls = 0;
         TERPTestObject::AfterSave = nullptr;
+        TERPTestObject::RaiseOnLoad = false;
     }
-    void TearDown() override { TERPTestObject::AfterSave = nullptr; }
+    void TearDown() override {
+        TERPTestObject::AfterSave = nullptr;
+        TERPTestObject::RaiseOnLoad = false;
+    }
 
     // A good in the ERP and, when `pending`, its row in the exchange table.
     void AddGood(int id, const std::string& name, bool pending = true) {

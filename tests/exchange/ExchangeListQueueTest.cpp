@@ -212,6 +212,44 @@ TEST_F(ListQueueTest, MalformedLeftoverFileIsAnItemWithAnEmptyKey) {
     EXPECT_EQ(WorkFiles(), std::vector<std::string>{broken}) << "a failed item keeps its file";
 }
 
+TEST_F(ListQueueTest, LoadFromXmlThatRaisesFailsTheWholeCollection) {
+    AddGood(1, "Młotek");
+    const std::string leftover = std::string(TestSourceName) + "__{L}.xml";
+    PutSourceFile(leftover, "70", "Pozostały");
+    TERPTestObject::RaiseOnLoad = true;
+    const Outcome o = RunQueue();
+    EXPECT_EQ(o.Total, 0) << "no item runs after a failed collection";
+    EXPECT_TRUE(LoggedPart(LogLevel::Error, "Błąd odczytu pliku " + leftover +
+                                                " podczas zbierania obiektów z katalogu roboczego"));
+    EXPECT_FALSE(Logged(LogLevel::Info,
+                        "Zakończenie zbierania obiektów z plików z katalogu roboczego"));
+    EXPECT_EQ(PendingCount(), 1);
+    EXPECT_EQ(WorkFiles(), std::vector<std::string>{leftover});
+}
+
+TEST_F(ListQueueTest, KeyRoundTripThroughTheStyleSheetAndStrictTarget) {
+    const std::string source = std::string(TestSourceName) + "__{K}.xml";
+    PutSourceFile(source, "77", "Śrubokręt");
+    auto q = NewTestQueue();
+    const auto trip = RoundTrip(*q, source);
+    ASSERT_TRUE(trip.Transformed);
+    EXPECT_EQ(trip.SourceKey, exchange::TItemKey{"77"});
+    EXPECT_EQ(trip.TargetKey, trip.SourceKey);
+    EXPECT_TRUE(trip.UnknownTargetProperties.empty());
+
+    // A style sheet that misspells a property loses its value without a word
+    // to the serializer; the strict load names it.
+    std::string misspelt = test::TestStyleSheetText;
+    misspelt.replace(misspelt.find("name=\"Nazwa\" type"), 12, "name=\"Nazw\"");
+    test::WriteFileBytes(StyleSheetDir() / "Literowka.xsl", misspelt);
+    q->Rules.TransERPtoCRMName = "Literowka.xsl";
+    const std::string second = std::string(TestSourceName) + "__{M}.xml";
+    PutSourceFile(second, "78", "Klucz");
+    const auto bad = RoundTrip(*q, second);
+    ASSERT_TRUE(bad.Transformed);
+    EXPECT_EQ(bad.UnknownTargetProperties, std::vector<std::string>{"TCRMTestObject.Nazw"});
+}
+
 TEST_F(ListQueueTest, FailedItemDoesNotStopTheQueue) {
     AddPending(40); // no such good: its LoadFromDB fails
     AddGood(41, "Obcęgi");

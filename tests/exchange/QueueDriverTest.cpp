@@ -3,6 +3,8 @@
 // process.
 #include "ExchangeFixture.h"
 
+#include "app/ProcessingRun.h"
+
 #include "app/Families.h"
 #include "app/Queue.h"
 #include "exchange/FamilyRegistry.h"
@@ -357,3 +359,27 @@ TEST_F(DriverTest, RunWithoutAWorkDirectoryRunsOnlyTheQueuesWithoutFiles) {
 }
 
 } // namespace
+
+namespace {
+
+class UnattendedKinds : public test::FamilyFixture {};
+
+} // namespace
+
+TEST_F(UnattendedKinds, TheUnattendedRunTakesEveryKindItsConfigurationNames) {
+    // Products are no kind of the window's switches: the Start action drops
+    // them, the unattended program runs them.
+    const std::string productsRow =
+        "Obiekt ERP_Produkt nie jest obsługiwany w tej wersji programu: brak kolejki ";
+    Dm().SettingsFile().ObjectList = app::ERP_Produkt | app::ERP_Klient;
+    Dm().Przelaczniki().SwitchesFromObjectList(app::ERP_Klient);
+    app::RunProcessing(Dm());
+    EXPECT_EQ(Dm().SettingsFile().ObjectList, app::ERP_Klient);
+    EXPECT_FALSE(LoggedPart(LogLevel::Info, productsRow));
+
+    const app::ProcessingRunResult result = RunKinds(app::ERP_Produkt | app::ERP_Klient);
+    EXPECT_TRUE(result.Started);
+    EXPECT_EQ(Dm().SettingsFile().ObjectList, app::ERP_Produkt | app::ERP_Klient);
+    EXPECT_EQ(LoggedPart(LogLevel::Info, productsRow),
+              app::ProgramFamilies().FindQueue("TM2CProduktListQueue") == nullptr);
+}

@@ -19,7 +19,9 @@
 #include "core/Log.h"
 #include "core/XMLSerializer.h"
 #include "db/Query.h"
+#include "exchange/ExchangeListQueue.h"
 #include "exchange/ObjectListQueue.h"
+#include "support/StrictLoad.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +184,34 @@ protected:
         s->LoadObject(&queue->Rules, rulesEntry);
         return queue;
     }
+    // What a source file of the work directory gives when it goes through
+    // the queue's style sheet: its key, the key of the target file it became
+    // (as the queue compares keys, both must be equal), the target file's name
+    // (left in the work directory) and the properties of the target file that
+    // its class does not have (a misspelt name in a style sheet).
+    struct KeyRoundTrip {
+        exchange::TItemKey SourceKey;
+        exchange::TItemKey TargetKey;
+        std::string TargetFile;
+        std::vector<std::string> UnknownTargetProperties;
+        bool Transformed = false;
+    };
+    KeyRoundTrip RoundTrip(exchange::TExchangeListQueue& queue, const std::string& sourceFile) {
+        KeyRoundTrip out;
+        out.SourceKey = queue.KeyOfFile(sourceFile, exchange::StageSourceFile);
+        exchange::WorkItem item;
+        item.Stage = exchange::StageSourceFile;
+        item.FileName = sourceFile;
+        out.Transformed = queue.TransformSource(item);
+        if (!out.Transformed)
+            return out;
+        out.TargetFile = item.FileName;
+        out.TargetKey = queue.KeyOfFile(item.FileName, exchange::StageTargetFile);
+        const auto target = queue.NewStageObject(exchange::StageTargetFile);
+        out.UnknownTargetProperties = UnknownProperties(WorkDir() / item.FileName, *target);
+        return out;
+    }
+
     // One run through the driver of the object kinds `kinds` (bits of the
     // object list), as `pelmora-cli run` does it.
     app::ProcessingRunResult RunKinds(app::TObjectListSet kinds) {

@@ -58,8 +58,14 @@ public:
     static inline int LoadFromDBCalls = 0;
     // Called after every successful SaveToXML (a test stops the run there).
     static inline std::function<void()> AfterSave;
+    // LoadFromXML raises as an unsupported operation does (a test sets it).
+    static inline bool RaiseOnLoad = false;
 
-    bool LoadFromXML() override { return StandardLoadFromXML(); }
+    bool LoadFromXML() override {
+        if (RaiseOnLoad)
+            NotImplemented("LoadFromXML");
+        return StandardLoadFromXML();
+    }
     bool SaveToXML() override {
         if (!StandardSaveToXML())
             return false;

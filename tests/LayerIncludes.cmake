@@ -1,0 +1,41 @@
+# Fails when a source file includes a header of a layer above its own, or
+# when a file outside the window includes Qt. Run by ctest as a script:
+#   cmake -DSOURCE_DIR=<src> -P LayerIncludes.cmake
+#
+# NOTE: the layers, each using only those below it:
+#   core <- db <- exchange <- objects, erp, crm <- app <- gui, cli
+set(allowed_core core)
+set(allowed_db core db)
+set(allowed_exchange core db exchange)
+set(allowed_objects core db exchange objects)
+set(allowed_erp core db exchange erp)
+set(allowed_crm core db exchange crm)
+set(allowed_app core db exchange objects erp crm app)
+set(allowed_gui core db exchange objects erp crm app gui)
+set(allowed_cli core db exchange objects erp crm app cli)
+
+file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
+set(violations "")
+foreach(file ${sources})
+  string(REGEX MATCH "^[^/]+" layer ${file})
+  if(NOT DEFINED allowed_${layer})
+    continue()
+  endif()
+  file(STRINGS ${SOURCE_DIR}/${file} lines REGEX "^[ \t]*#[ \t]*include")
+  foreach(line ${lines})
+    if(line MATCHES "#[ \t]*include[ \t]*\"([^/\"]+)/")
+      set(target ${CMAKE_MATCH_1})
+      list(FIND allowed_${layer} ${target} found)
+      if(found EQUAL -1)
+        string(APPEND violations "  ${file}: ${line}\n")
+      endif()
+    elseif(line MATCHES "#[ \t]*include[ \t]*<Q" AND NOT layer STREQUAL "gui")
+      string(APPEND violations "  ${file}: ${line} (Qt outside the window)\n")
+    endif()
+  endforeach()
+endforeach()
+if(violations)
+  message(FATAL_ERROR "Includes against the layers:\n${violations}")
+endif()
+list(LENGTH sources count)
+message(STATUS "${count} files keep to the layers")
