@@ -128,3 +128,22 @@ TEST_F(PelmoraCli, AnythingButAKnownCallIsAUsageErrorThatStartsNothing) {
               std::string::npos)
         << check.Output;
 }
+
+TEST_F(PelmoraCli, PelmoraIniInEitherEncodingNamesTheSameDirectories) {
+    for (const auto cp : {pelmora::core::CodePage::Windows1250, pelmora::core::CodePage::Utf8}) {
+        pelmora::test::TestInstallation inst;
+        inst.Set("PATH", "LogDir", "\\Dziennik Łódź");
+        std::filesystem::create_directory(inst.Path("Dziennik Łódź"));
+        inst.WriteIni(); // Windows-1250
+        if (cp == pelmora::core::CodePage::Utf8)
+            pelmora::test::WriteFileBytes(
+                inst.IniPath(),
+                pelmora::core::DecodeText(pelmora::test::ReadFileBytes(inst.IniPath()),
+                                          pelmora::core::CodePage::Windows1250));
+        const Result r = RunCli("");
+        EXPECT_EQ(r.Status, 0) << r.Output;
+        EXPECT_EQ(r.Output.find("Brak katalogu"), std::string::npos) << r.Output;
+        EXPECT_FALSE(std::filesystem::is_empty(inst.Path("Dziennik Łódź")))
+            << (cp == pelmora::core::CodePage::Utf8 ? "UTF-8" : "Windows-1250");
+    }
+}
