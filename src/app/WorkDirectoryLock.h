@@ -4,7 +4,10 @@
 // files of the work directory are the checkpoint of every unfinished item, so
 // two runs must never work on the same directory. The lock is an flock on a
 // lock file in the directory; the kernel drops it when the holding process
-// ends, a crash included, so a stale lock file never blocks a later run.
+// ends, a crash included, so a stale lock file never blocks a later run. The
+// lock file is opened only as a regular file and never through a symbolic
+// link, so nothing planted under its name makes the program create or open a
+// file outside the work directory.
 
 #include <filesystem>
 #include <string>
@@ -20,7 +23,7 @@ public:
         Locked,      // this object holds the lock
         HeldByOther, // another open of the lock file holds it (another run)
         NoDirectory, // the work directory does not exist
-        Failed,      // the lock file could not be opened or locked
+        Failed,      // the lock file could not be opened or locked, or is a link or no file
     };
 
     // Tries to lock `directory` without waiting.
@@ -32,7 +35,8 @@ public:
 
     Result Outcome() const { return result_; }
     bool Locked() const { return result_ == Result::Locked; }
-    // The system's words for a Failed outcome.
+    // Why the outcome is Failed: the system's words, or a Polish sentence when
+    // the lock file's name is a symbolic link or something other than a file.
     const std::string& Cause() const { return cause_; }
     const std::filesystem::path& LockFilePath() const { return lockFile_; }
 

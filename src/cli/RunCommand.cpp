@@ -21,6 +21,14 @@ namespace {
 constexpr const char* MsgNoConfiguration =
     "Brak pliku konfiguracyjnego o nazwie %s\r\nPrzetwarzanie danych nie zostało rozpoczęte.";
 
+// A configuration that selects no object kind (its names misspelt, or in
+// other letter case: they match case-sensitively) would give a run that does
+// nothing and looks successful; a scheduled job must not pass so.
+constexpr const char* MsgNothingSelected =
+    "Plik konfiguracyjny %s nie wybiera żadnego obiektu do przetwarzania\r\n"
+    "(ObjectListToProcess: nazwy obiektów, np. ERP_Klient, z zachowaniem wielkości liter).\r\n"
+    "Przetwarzanie danych nie zostało rozpoczęte.";
+
 bool FileExists(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
@@ -40,23 +48,39 @@ int RunCommand(const std::string& configPath) {
 
     int status = ExitRunNotStarted;
     app::ProcessingRunResult result;
+    bool nothingSelected = false;
     {
         app::ProgramModules modules(options);
         app::TDM_Main& dm = modules.Main();
         pump.Bind(&dm);
         // As the window's show handler: the log file first, then the run.
         dm.StartLogFile();
-        if (!FileExists(configPath))
+        if (!FileExists(configPath)) {
             dm.Log().AddError(core::Format(MsgNoConfiguration, {configPath}));
-        else if (dm.ConnectionsReady && !TerminalEventPump::SignalPending())
-            result = app::RunProcessing(dm, nullptr, app::TRunObjectKinds::FromConfiguration);
+        } else if (dm.ConnectionsReady && !TerminalEventPump::SignalPending()) {
+            // The set a run takes: every kind the configuration names.
+            if (dm.SettingsFile().ObjectList == 0) {
+                nothingSelected = true;
+                dm.Log().AddWarning(core::Format(MsgNothingSelected, {configPath}));
+                status = ExitRunIncomplete;
+            } else {
+                result = app::RunProcessing(dm, nullptr, app::TRunObjectKinds::FromConfiguration);
+            }
+        }
         if (result.Started)
             status = result.Succeeded() ? ExitRunSucceeded : ExitRunIncomplete;
+        // A terminal lost during the last item is noted before the end entry.
+        pump.ReportTerminalLoss();
         pump.Bind(nullptr);
         progress.Hide();
     }
     progress.Hide();
-    if (result.Started)
+    if (nothingSelected)
+        std::fprintf(stderr,
+                     "pelmora-cli: %s selects no object kind; nothing was processed (see "
+                     "the log)\n",
+                     configPath.c_str());
+    else if (result.Started)
         std::fprintf(stderr,
                      "pelmora-cli: run %s: %d item(s) processed, %d not processed, %d error "
                      "entr%s\n",

@@ -37,6 +37,24 @@ struct SetupError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A word as a POSIX shell reads it back: as it is when it holds only
+// characters no shell treats specially, otherwise in single quotes, with each
+// single quote written as '\'' (end the quotes, an escaped quote, quote again).
+std::string ShellWord(std::string_view word) {
+    static constexpr std::string_view Plain = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                              "0123456789_./,:@%+=-";
+    if (!word.empty() && word.find_first_not_of(Plain) == std::string_view::npos)
+        return std::string(word);
+    std::string out = "'";
+    for (const char c : word) {
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out += c;
+    }
+    return out + "'";
+}
+
 bool IsEmptyDirectory(const fs::path& p) {
     std::error_code ec;
     return fs::is_directory(p, ec) && fs::is_empty(p, ec) && !ec;
@@ -225,6 +243,9 @@ int SetupCommand(const fs::path& target, bool demo) {
     try {
         CreateDirectory(clean);
         const Layout layout = LayOut(clean, deploy, demo);
+        // The two command lines can be pasted into a shell as they stand.
+        const std::string home = ShellWord(clean.string());
+        const std::string config = ShellWord((clean / CustomerRunConfiguration).string());
         std::printf("Installation in %s%s\n"
                     "  Pelmora.ini, %s, %s, %s, %s\n"
                     "  CRM database %s in %s, ERP database %s in %s\n"
@@ -237,8 +258,8 @@ int SetupCommand(const fs::path& target, bool demo) {
                     layout.Settings.TransforSubDir.c_str(), layout.Crm.Database.c_str(),
                     layout.CrmData.string().c_str(), layout.Erp.Database.c_str(),
                     layout.ErpData.string().c_str(),
-                    (clean / CustomerRunConfiguration).string().c_str(), clean.string().c_str(),
-                    (clean / CustomerRunConfiguration).string().c_str(), clean.string().c_str());
+                    (clean / CustomerRunConfiguration).string().c_str(), home.c_str(),
+                    config.c_str(), home.c_str());
         return ExitSetupDone;
     } catch (const std::exception& e) {
         RemoveLayout(clean, existed);

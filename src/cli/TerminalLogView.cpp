@@ -1,5 +1,6 @@
 #include "cli/TerminalLogView.h"
 
+#include "cli/TerminalEventPump.h"
 #include "cli/TerminalProgressView.h"
 
 #include "core/Log.h"
@@ -36,10 +37,17 @@ void TerminalLogView::EntryAdded(const core::TLog& log, const core::LogEntry& en
         out += items[i].Text;
     }
     out += '\n';
+    // A terminal that has gone (closed window, a pipe without its reader) is
+    // not written again; the entry is in the log file all the same.
+    if (failed_ || TerminalEventPump::HungUp())
+        return;
     if (progress_)
         progress_->Hide();
-    std::fputs(out.c_str(), out_);
-    std::fflush(out_);
+    if (std::fputs(out.c_str(), out_) < 0 || std::fflush(out_) != 0) {
+        failed_ = true;
+        TerminalEventPump::OutputFailed();
+        return;
+    }
     if (progress_)
         progress_->Show();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The terminal's log view: prints every entry as it is added, the first line
-// after its level, further lines indented.
+// after its level, further lines indented. After a failed write (or SIGHUP)
+// it prints nothing more.
 
 #include "core/LogView.h"
 
@@ -23,6 +24,7 @@ public:
 private:
     std::FILE* out_;                 // not owned
     TerminalProgressView* progress_; // not owned; may be null
+    bool failed_ = false;            // a write to `out_` failed
 };
 
 } // namespace pelmora::cli

@@ -1,5 +1,7 @@
 #include "cli/TerminalProgressView.h"
 
+#include "cli/TerminalEventPump.h"
+
 #include <unistd.h>
 
 namespace pelmora::cli {
@@ -37,21 +39,29 @@ std::string TerminalProgressView::Line() const {
     return line;
 }
 
+bool TerminalProgressView::Writable() const {
+    return !failed_ && !TerminalEventPump::HungUp();
+}
+
+void TerminalProgressView::Emit(const std::string& text) {
+    if (std::fputs(text.c_str(), out_) < 0 || std::fflush(out_) != 0) {
+        failed_ = true;
+        TerminalEventPump::OutputFailed();
+    }
+}
+
 void TerminalProgressView::Hide() {
-    if (inPlace_ && drawn_) {
-        std::fputs(ClearLine, out_);
-        std::fflush(out_);
+    if (inPlace_ && drawn_ && Writable()) {
+        Emit(ClearLine);
         drawn_ = false;
     }
 }
 
 void TerminalProgressView::Show() {
-    if (!inPlace_)
+    if (!inPlace_ || !Writable())
         return;
     const std::string line = Line();
-    std::fputs(ClearLine, out_);
-    std::fputs(line.c_str(), out_);
-    std::fflush(out_);
+    Emit(std::string(ClearLine) + line);
     drawn_ = !line.empty();
 }
 
@@ -61,11 +71,10 @@ void TerminalProgressView::Changed() {
         return;
     }
     const std::string line = Line();
-    if (line.empty() || line == lastPrinted_)
+    if (line.empty() || line == lastPrinted_ || !Writable())
         return;
     lastPrinted_ = line;
-    std::fprintf(out_, "progress: %s\n", line.c_str());
-    std::fflush(out_);
+    Emit("progress: " + line + "\n");
 }
 
 } // namespace pelmora::cli

@@ -2,7 +2,8 @@
 // The terminal's progress display: one line with the object and the element
 // being processed. On a terminal the line is redrawn in place (and hidden
 // while a log entry is printed); into a file or a pipe every change is one
-// line "progress: ...".
+// line "progress: ...". After a failed write (or SIGHUP) nothing more is
+// printed.
 
 #include "core/ProgressView.h"
 
@@ -35,10 +36,15 @@ public:
 
 private:
     void Changed();
+    // Nothing failed and the terminal is still there.
+    bool Writable() const;
+    // Writes and flushes `text`; a failure ends the printing.
+    void Emit(const std::string& text);
 
-    std::FILE* out_;     // not owned
-    bool inPlace_;       // `out_` is a terminal: the line is redrawn in place
-    bool drawn_ = false; // a line is on the terminal now
+    std::FILE* out_;      // not owned
+    bool inPlace_;        // `out_` is a terminal: the line is redrawn in place
+    bool drawn_ = false;  // a line is on the terminal now
+    bool failed_ = false; // a write to `out_` failed
     std::string objectLabel_;
     std::string elementLabel_;
     std::string lastPrinted_; // the last line written (not in place)

@@ -2,8 +2,13 @@
 // Reader of INI files as the Windows profile calls read them: "[section]"
 // headers and "key=value" lines, names matched without regard to case, the
 // first occurrence of a section or key wins, a missing key reads as the
-// default (empty) text. The file is Windows-1250 text (a UTF-8 file that
-// starts with a byte-order mark is read as UTF-8); values come out as UTF-8.
+// default (empty) text. The file is Windows-1250 text; a file saved as UTF-8
+// is read as UTF-8: one that starts with a byte-order mark, and one without
+// the mark whose bytes are well-formed UTF-8 holding non-ASCII characters that
+// Windows-1250 has too (Windows-1250 text practically never is). Values come
+// out as UTF-8.
+
+#include "core/TextEncoding.h"
 
 #include <filesystem>
 #include <string>
@@ -15,7 +20,7 @@ namespace pelmora::core {
 // A line that could not be read as a header, a key, a comment or a blank line.
 struct IniProblem {
     int LineNo = 0;   // 1-based
-    std::string Text; // the line as read (UTF-8), trimmed
+    std::string Text; // the line as read (UTF-8), trimmed, control characters as \xNN
 };
 
 class TIniFile {
@@ -37,6 +42,8 @@ public:
 
     // Lines that were not understood: text outside any section counts too.
     const std::vector<IniProblem>& Problems() const { return problems_; }
+    // The code page the file was read in: Windows1250 or Utf8.
+    CodePage Encoding() const { return codePage_; }
 
 private:
     struct Key {
@@ -53,6 +60,7 @@ private:
 
     std::vector<Section> sections_;
     std::vector<IniProblem> problems_;
+    CodePage codePage_ = CodePage::Windows1250; // of the last Parse
 };
 
 } // namespace pelmora::core

@@ -3,8 +3,12 @@
 #include "core/LogView.h"
 #include "core/TextEncoding.h"
 
-#include <cstdio>
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace pelmora::core {
 
@@ -34,14 +38,55 @@ void PutLine(std::string& out, std::string_view utf8Line) {
     out += CrLf;
 }
 
-// Writes `bytes` to the file, created empty or appended to; false when it
-// cannot be opened or written. Nothing stays open.
-bool WriteFile(const std::string& path, const std::string& bytes, bool append) {
-    std::FILE* f = std::fopen(path.c_str(), append ? "ab" : "wb");
-    if (!f)
+// Log files are never opened through a symbolic link, are not inherited by
+// programs the process may start, and do not block on a FIFO planted under
+// their name (which the regular-file check then refuses).
+constexpr int OpenFlags = O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
+// Permissions of a new log file, before the umask.
+constexpr mode_t NewFileMode = 0666;
+// Numbered names tried after the plain one before the log stays on screen only.
+constexpr int MaxLogFileNumber = 999;
+
+// Writes all of `bytes` to `fd` and closes it; false when anything failed.
+bool WriteAndClose(int fd, std::string_view bytes) {
+    bool ok = true;
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (ok && left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        if (ok) {
+            p += n;
+            left -= static_cast<size_t>(n);
+        }
+    }
+    return ::close(fd) == 0 && ok;
+}
+
+// Appends `bytes` to the existing regular file `path`; false when there is no
+// such file or it cannot be written. Nothing stays open.
+bool AppendToFile(const std::string& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), OpenFlags | O_APPEND);
+    if (fd < 0)
         return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    return WriteAndClose(fd, bytes);
+}
+
+// The name of the n-th log file of a moment: the bare name for the first,
+// then " (n)" before the extension ("2026-12-12 10.00.00 (2).log").
+std::string NumberedFileName(const std::string& bareName, int n) {
+    if (n <= 1)
+        return bareName;
+    const std::string extension = std::filesystem::path(bareName).extension().string();
+    return bareName.substr(0, bareName.size() - extension.size()) + " (" + std::to_string(n) + ")" +
+           extension;
 }
 
 } // namespace
@@ -157,9 +202,6 @@ void TLog::AppendEntry(const std::string& text) {
     // Until StartLogFile the name is bare and no file is meant.
     if (!filePlaced_)
         return;
-    std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::path(logFileName_), ec))
-        return;
     // Any kind of line break counts, so a lone CR or LF neither swallows a
     // character nor leaves a line without its prefix.
     const std::vector<std::string> parts = SplitCrLf(NormaliseLineBreaks(text));
@@ -168,17 +210,17 @@ void TLog::AppendEntry(const std::string& text) {
     for (size_t i = 1; i < parts.size(); ++i)
         PutLine(out, "  " + parts[i]);
     out += CrLf;
-    // A file that cannot be opened (held by another process, say) only loses
-    // this entry's copy in the file; the view keeps it and nothing is reported.
-    WriteFile(logFileName_, out, true);
+    // A file that has disappeared is not made again, and one that cannot be
+    // opened (held by another process, or replaced by a link or something
+    // other than a file) only loses this entry's copy in the file; the view
+    // keeps it and nothing is reported.
+    AppendToFile(logFileName_, out);
 }
 
 void TLog::StartLogFile(const std::filesystem::path& dir) {
     std::error_code ec;
     if (dir.empty() || !std::filesystem::is_directory(dir, ec))
         return;
-    logFileName_ = (dir / bareFileName_).string();
-    filePlaced_ = true;
 
     std::string out;
     // The first item is the first entry's icon; it is skipped.
@@ -192,8 +234,24 @@ void TLog::StartLogFile(const std::filesystem::path& dir) {
             PutLine(out, "*" + item.Text);
     }
     out += CrLf;
-    // Not creatable: later entries find no file and stay on screen only.
-    WriteFile(logFileName_, out, false);
+
+    // A new file, never an existing one: a run started in the same second
+    // (or anything else already of that name, a link included) keeps its
+    // file, and this log takes the next numbered name.
+    for (int n = 1; n <= MaxLogFileNumber; ++n) {
+        const std::filesystem::path path = dir / NumberedFileName(bareFileName_, n);
+        const int fd = ::open(path.c_str(), OpenFlags | O_CREAT | O_EXCL, NewFileMode);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
+            break;
+        logFileName_ = path.string();
+        filePlaced_ = true;
+        WriteAndClose(fd, out);
+        return;
+    }
+    // Not creatable: the log stays on screen only.
+    logFileName_ = (dir / bareFileName_).string();
 }
 
 void TLog::SetView(LogView* view) {

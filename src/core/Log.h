@@ -70,17 +70,23 @@ public:
     void AddWarning(const std::string& text);
     void Add(LogLevel level, const std::string& text);
 
-    // Places the log file in `dir` and writes the entries already in the view
-    // into it; nothing happens when the directory does not exist.
+    // Creates the log file in `dir` and writes the entries already in the view
+    // into it; nothing happens when the directory does not exist. An existing
+    // file is never replaced or emptied: when the name is taken (another run
+    // started in the same second, or a link planted there) the file gets the
+    // next free numbered name, "yyyy-mm-dd hh.nn.ss (2).log" and so on. When
+    // no file can be created the log stays on screen only.
     void StartLogFile(const std::filesystem::path& dir);
     // Asks the view to reformat, scroll to its last line and repaint.
     void RefreshView();
-    // Appends one entry to the log file, if that file exists.
+    // Appends one entry to the log file StartLogFile created, if a regular
+    // file of that name still exists (never through a symbolic link).
     void AppendEntry(const std::string& text);
 
-    // The bare file name until StartLogFile, then the full path.
+    // The bare file name until StartLogFile, then the full path of the file
+    // it created (with its number, if it has one).
     const std::string& LogFileName() const { return logFileName_; }
-    // True once StartLogFile has placed the file in an existing directory.
+    // True once StartLogFile has created the file.
     bool LogFilePlaced() const { return filePlaced_; }
 
     // The view that draws this log; null for none. Binding a view refreshes it.
@@ -99,7 +105,7 @@ private:
     std::vector<LogViewItem> items_;
     std::string bareFileName_; // the name made at construction
     std::string logFileName_;  // bare name, then full path after StartLogFile
-    bool filePlaced_ = false;  // StartLogFile placed the file
+    bool filePlaced_ = false;  // StartLogFile created the file
     LogView* view_ = nullptr;  // not owned
 };
 

@@ -1,7 +1,7 @@
 #include "core/TransformationObject.h"
 
 #include "Version.h"
-#include "core/Guid.h"
+#include "core/DurableFile.h"
 #include "core/Log.h"
 #include "core/Text.h"
 #include "core/TextEncoding.h"
@@ -20,12 +20,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
 
 namespace pelmora::core {
@@ -223,68 +221,6 @@ std::string ResultText(xmlDocPtr result, xsltStylesheetPtr style) {
                        xmlOutputBufferGetSize(buf.get()));
 }
 
-// --- Writing the result file -------------------------------------------------
-
-enum class WriteOutcome { Written, Exists, Failed };
-
-bool WriteAll(int fd, const std::string& bytes) {
-    const char* p = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Creates `path` exclusively and writes `bytes`; a partly written file is removed.
-WriteOutcome WriteExclusive(const fs::path& path, const std::string& bytes, int& error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        error = errno;
-        return error == EEXIST ? WriteOutcome::Exists : WriteOutcome::Failed;
-    }
-    bool ok = WriteAll(fd, bytes);
-    error = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok)
-        ::unlink(path.c_str());
-    return ok ? WriteOutcome::Written : WriteOutcome::Failed;
-}
-
-// Writes a new file at `target` that never overwrites an existing one and never
-// appears half-written: the bytes go to a temporary file beside it (a name no
-// queue collects: not *.xml) that is then linked to the target name, which
-// fails when that name exists. Where the file system has no hard links the
-// target is written directly, created exclusively.
-WriteOutcome WriteNewFile(const fs::path& target, const std::string& bytes, int& error) {
-    const fs::path temp = target.parent_path() / (".~" + NewGuidText() + ".tmp");
-    const WriteOutcome tempOutcome = WriteExclusive(temp, bytes, error);
-    if (tempOutcome != WriteOutcome::Written)
-        return WriteOutcome::Failed;
-    const int linked = ::link(temp.c_str(), target.c_str());
-    const int linkError = errno;
-    ::unlink(temp.c_str());
-    if (linked == 0)
-        return WriteOutcome::Written;
-    error = linkError;
-    if (linkError == EEXIST)
-        return WriteOutcome::Exists;
-    if (linkError == EPERM || linkError == EOPNOTSUPP || linkError == ENOTSUP ||
-        linkError == EMLINK || linkError == ENOSYS)
-        return WriteExclusive(target, bytes, error);
-    return WriteOutcome::Failed;
-}
-
 // Any directory entry of that name counts, also a directory or a dangling link.
 bool EntryExists(const fs::path& path) {
     std::error_code ec;
@@ -374,17 +310,17 @@ bool TTransformationObject::Transform() {
             log_.AddError(Format(MsgTargetExists, {targetPath.string()}));
             return false;
         }
-        int error = 0;
-        switch (WriteNewFile(targetPath, bytes, error)) {
-        case WriteOutcome::Written:
-            return true;
-        case WriteOutcome::Exists: // appeared since the check above
+        // Never over an existing file, never half written (see DurableFile.h).
+        try {
+            WriteFileDurably(targetPath, bytes, WriteMode::NoReplace);
+        } catch (const DurableFileError& e) {
+            if (!e.TargetExists())
+                throw TransformFailure{e.Path(), e.Code().message()};
+            // The target appeared since the check above.
             log_.AddError(Format(MsgTargetExists, {targetPath.string()}));
             return false;
-        case WriteOutcome::Failed:
-            throw TransformFailure{targetPath, ErrnoText(error)};
         }
-        return false;
+        return true;
     } catch (const TransformFailure& f) {
         log_.AddError(Format(MsgFailed, {f.File.string(), ReplaceAll(f.Cause, "\n", "\r\n  ")}));
     } catch (const std::exception& e) {

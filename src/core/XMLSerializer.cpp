@@ -3,6 +3,7 @@
 #include "core/ClassBuilder.h"
 #include "core/Collection.h"
 #include "core/DateTime.h"
+#include "core/DurableFile.h"
 #include "core/Picture.h"
 #include "core/Strings.h"
 #include "core/Text.h"
@@ -183,26 +184,9 @@ bool TXMLSerializer::SaveToFile(std::string_view fileName) {
         const std::string path = ResolveFileName(fileName);
         if (path.empty())
             return false;
-        const std::string bytes = DocumentBytes();
-        // Written beside the target and renamed over it, so that the file is
-        // either the old one or the complete new one.
-        const std::string temp = path + ".tmp";
-        {
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            out.close();
-            if (!out) {
-                std::error_code ec;
-                std::filesystem::remove(temp, ec);
-                return false;
-            }
-        }
-        std::error_code ec;
-        std::filesystem::rename(temp, path, ec);
-        if (ec) {
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
+        // Either the old file or the complete new one, on the disk before
+        // this returns (see DurableFile.h).
+        WriteFileDurably(path, DocumentBytes(), WriteMode::Replace);
         if (OnXMLSave)
             OnXMLSave(*this);
         return true;

@@ -64,6 +64,59 @@ TEST(IniFile, DecodesWindows1250AndMatchesPolishNamesWithoutCase) {
     EXPECT_EQ(ini.ReadString("Łódź", "Żółw"), "Gęś");
 }
 
+TEST(IniFile, TellsUtf8FromWindows1250) {
+    using pelmora::core::CodePage;
+    struct Case {
+        const char* What;
+        std::string Bytes;
+        CodePage Expected;
+    } cases[] = {
+        // Every Polish letter, in both code pages.
+        {"utf-8", "[PATH]\r\nLogDir=\\Dzienniki ąćęłńóśźż ĄĆĘŁŃÓŚŹŻ\r\n", CodePage::Utf8},
+        {"utf-8 with a typographic dash and the euro sign", "[PATH]\nLogDir=\\Log – €\n",
+         CodePage::Utf8},
+        {"windows-1250", Cp1250("[PATH]\r\nLogDir=\\Dzienniki ąćęłńóśźż ĄĆĘŁŃÓŚŹŻ\r\n"),
+         CodePage::Windows1250},
+        // Windows-1250 bytes that happen to be well-formed UTF-8 ("ÓŁ" reads
+        // as a Cyrillic letter) stay Windows-1250.
+        {"windows-1250 that is also utf-8", Cp1250("[PATH]\r\nLogDir=\\SPÓŁKA\r\n"),
+         CodePage::Windows1250},
+        {"utf-8 of a letter Windows-1250 lacks", "[PATH]\r\nLogDir=\\Журнал\r\n",
+         CodePage::Windows1250},
+        {"ascii", "[PATH]\r\nLogDir=\\Log\r\n", CodePage::Windows1250},
+    };
+    for (const Case& c : cases) {
+        TIniFile ini;
+        ini.Parse(c.Bytes);
+        EXPECT_EQ(ini.Encoding(), c.Expected) << c.What;
+    }
+    // Both encodings of the same file give the same values.
+    const std::string text =
+        "[PATH]\r\nLogDir=\\Dzienniki\\Łódź\r\n[Tomba]\r\nTomba_Nazwa_Bazy=Spółka\r\n";
+    for (const std::string& bytes : {text, Cp1250(text)}) {
+        TIniFile ini;
+        ini.Parse(bytes);
+        EXPECT_EQ(ini.ReadString("PATH", "LogDir"), "\\Dzienniki\\Łódź");
+        EXPECT_EQ(ini.ReadString("tomba", "TOMBA_NAZWA_BAZY"), "Spółka");
+    }
+    EXPECT_EQ(Cp1250("SPÓŁKA"), "SP\xD3\xA3KA"); // the pair behind the ambiguous case
+}
+
+TEST(IniFile, ControlCharactersOfAnUnreadableLineAreShownEscaped) {
+    TIniFile ini;
+    ini.Parse("[PATH]\n"
+              "LogDir \x1B[2J\x07 zepsuty\x7F\tkoniec\n"
+              "tytuł\x1B]0;okno\x07 i dalej\n");
+    ASSERT_EQ(ini.Problems().size(), 2u);
+    EXPECT_EQ(ini.Problems()[0].Text, "LogDir \\x1B[2J\\x07 zepsuty\\x7F\\x09koniec");
+    EXPECT_EQ(ini.Problems()[1].Text, "tytuł\\x1B]0;okno\\x07 i dalej");
+    // A C1 control of a UTF-8 file is a control too.
+    ini.Parse("\xEF\xBB\xBF[PATH]\nzły \xC2\x9B"
+              "31m wiersz\n");
+    ASSERT_EQ(ini.Problems().size(), 1u);
+    EXPECT_EQ(ini.Problems()[0].Text, "zły \\x9B31m wiersz");
+}
+
 TEST(IniFile, ListsTheLinesItCannotRead) {
     TIniFile ini;
     ini.Parse("przed=sekcją\n"

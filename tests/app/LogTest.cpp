@@ -133,8 +133,6 @@ TEST(LogFile, StartLogFileWalksTheViewItems) {
     log.AddEvent("pierwszy");
     log.AddInfo("");                                  // an icon alone
     log.AddError("x\r\n  dwie spacje\r\n jedna\r\n"); // lines with two blanks, one, none
-    // A file of the same name is emptied first.
-    test::WriteFileBytes(dir.Path() / log.LogFileName(), "stara zawartość");
     log.StartLogFile(dir.Path());
     EXPECT_EQ(test::ReadFileBytes(log.LogFileName()), "*pierwszy\r\n"
                                                       "\r\n"
@@ -202,4 +200,62 @@ TEST(LogFile, AFileThatCannotBeOpenedDoesNotStopTheLog) {
     test::WriteFileBytes(log.LogFileName(), "");
     log.AddInfo("znowu");
     EXPECT_EQ(test::ReadFileBytes(log.LogFileName()), "* znowu\r\n\r\n");
+}
+
+TEST(LogFile, TwoLogsStartedInTheSameSecondKeepTheirOwnFiles) {
+    test::TempDir dir;
+    const core::TDateTime moment = core::EncodeDateTime({2026, 12, 12, 10, 0, 0, 0});
+    TLog first(moment), second(moment), third(moment);
+    first.AddEvent("pierwszy");
+    first.StartLogFile(dir.Path());
+    second.AddEvent("drugi");
+    second.StartLogFile(dir.Path());
+    third.StartLogFile(dir.Path());
+    first.AddInfo("pierwszy dalej");
+    second.AddInfo("drugi dalej");
+
+    const struct {
+        const TLog& Log;
+        const char* Name;
+        std::string Content;
+    } cases[] = {
+        {first, "2026-12-12 10.00.00.log", "*pierwszy\r\n\r\n* pierwszy dalej\r\n\r\n"},
+        {second, "2026-12-12 10.00.00 (2).log", "*drugi\r\n\r\n* drugi dalej\r\n\r\n"},
+        {third, "2026-12-12 10.00.00 (3).log", "\r\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(c.Log.LogFilePlaced()) << c.Name;
+        EXPECT_EQ(c.Log.LogFileName(), (dir.Path() / c.Name).string());
+        EXPECT_EQ(test::ReadFileBytes(dir.Path() / c.Name), c.Content) << c.Name;
+    }
+}
+
+TEST(LogFile, ALinkUnderTheLogFileNameIsNeverFollowed) {
+    test::TempDir dir;
+    const std::filesystem::path logDir = dir.Path() / "Log";
+    std::filesystem::create_directory(logDir);
+    const std::filesystem::path victim = dir.Path() / "cudzy.txt";
+    test::WriteFileBytes(victim, "cudze dane");
+    const core::TDateTime moment = core::EncodeDateTime({2026, 12, 12, 10, 0, 0, 0});
+    // Links planted under the names the next log files would take: one to an
+    // existing file, one to a file that does not exist yet.
+    std::filesystem::create_symlink(victim, logDir / "2026-12-12 10.00.00.log");
+    std::filesystem::create_symlink(dir.Path() / "nowy.txt",
+                                    logDir / "2026-12-12 10.00.00 (2).log");
+
+    TLog log(moment);
+    log.AddEvent("start");
+    log.StartLogFile(logDir);
+    log.AddInfo("dalej");
+    EXPECT_EQ(log.LogFileName(), (logDir / "2026-12-12 10.00.00 (3).log").string());
+    EXPECT_EQ(test::ReadFileBytes(log.LogFileName()), "*start\r\n\r\n* dalej\r\n\r\n");
+    EXPECT_EQ(test::ReadFileBytes(victim), "cudze dane");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "nowy.txt"));
+
+    // A link put in place of the log file later gets no entries either.
+    std::filesystem::remove(log.LogFileName());
+    std::filesystem::create_symlink(victim, log.LogFileName());
+    log.AddError("nie przez dowiązanie");
+    EXPECT_EQ(test::ReadFileBytes(victim), "cudze dane");
+    EXPECT_EQ(log.Entries().size(), 3u);
 }

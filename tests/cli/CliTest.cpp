@@ -76,3 +76,74 @@ TEST_F(PelmoraCli, FailedStartUpPrintsTheErrorsAndExitsNonZero) {
               std::string::npos)
         << noIni.Output;
 }
+
+TEST_F(PelmoraCli, AnythingButAKnownCallIsAUsageErrorThatStartsNothing) {
+    pelmora::test::TestInstallation inst;
+    const std::string config = "'" + inst.Path("Konfiguracja.xml").string() + "'";
+    struct Case {
+        std::string Arguments;
+        int Status;
+        bool UsageOnStdout; // --help: the usage is the answer, not an error
+    } cases[] = {
+        {"rn " + config, 2, false}, // a misspelt command
+        {"frobnicate", 2, false},   // an unknown word
+        {"--demo", 2, false},       // an option of another command
+        {"-x", 2, false},           // an unknown option
+        {config, 2, false},         // a bare run configuration: no command
+        {"run", 2, false},          // no configuration
+        {"run " + config + " " + config, 2, false},
+        {"run --demo " + config, 2, false},
+        {"check " + config + " " + config, 2, false},
+        {"setup", 2, false},
+        {"setup '" + inst.Dir() + "/nowa' --demo --demo", 2, false},
+        {"setup --fast '" + inst.Dir() + "/nowa'", 2, false},
+        {"--version 1", 2, false},
+        {"--help", 0, true},
+        {"-h", 0, true},
+    };
+    for (const Case& c : cases) {
+        const Result r = RunCli(c.Arguments, {}, true);
+        EXPECT_EQ(r.Status, c.Status) << c.Arguments << "\n" << r.Output << r.Errors;
+        const std::string& usage = c.UsageOnStdout ? r.Output : r.Errors;
+        EXPECT_NE(usage.find("usage: pelmora-cli"), std::string::npos) << c.Arguments;
+        if (!c.UsageOnStdout) {
+            EXPECT_TRUE(r.Output.empty()) << c.Arguments << "\n" << r.Output;
+            EXPECT_TRUE(r.Errors.starts_with("pelmora-cli: ")) << c.Arguments << "\n" << r.Errors;
+        }
+    }
+    // Nothing started: no log file, no installation.
+    EXPECT_TRUE(std::filesystem::is_empty(inst.LogDir()));
+    EXPECT_FALSE(std::filesystem::exists(inst.Path("nowa")));
+    // A bare run configuration is pointed to the run command.
+    EXPECT_NE(RunCli(config, {}, true)
+                  .Errors.find("pelmora-cli run " + inst.Path("Konfiguracja.xml").string()),
+              std::string::npos);
+
+    // The calls that are understood.
+    EXPECT_EQ(RunCli("--version").Status, 0);
+    EXPECT_EQ(RunCli("").Status, 0);
+    const Result check = RunCli("check " + config);
+    EXPECT_EQ(check.Status, 0) << check.Output;
+    EXPECT_NE(check.Output.find("warning: Brak pliku konfiguracyjnego o nazwie "),
+              std::string::npos)
+        << check.Output;
+}
+
+TEST_F(PelmoraCli, PelmoraIniInEitherEncodingNamesTheSameDirectories) {
+    for (const auto cp : {pelmora::core::CodePage::Windows1250, pelmora::core::CodePage::Utf8}) {
+        pelmora::test::TestInstallation inst;
+        inst.Set("PATH", "LogDir", "\\Dziennik Łódź");
+        std::filesystem::create_directory(inst.Path("Dziennik Łódź"));
+        inst.WriteIni(); // Windows-1250
+        if (cp == pelmora::core::CodePage::Utf8)
+            pelmora::test::WriteFileBytes(
+                inst.IniPath(),
+                pelmora::core::DecodeText(pelmora::test::ReadFileBytes(inst.IniPath()),
+                                          pelmora::core::CodePage::Windows1250));
+        const Result r = RunCli("");
+        EXPECT_EQ(r.Status, 0) << r.Output;
+        EXPECT_EQ(r.Output.find("Brak katalogu"), std::string::npos) << r.Output;
+        EXPECT_FALSE(std::filesystem::is_empty(inst.Path("Dziennik Łódź")))
+            << (cp == pelmora::core::CodePage::Utf8 ? "UTF-8" : "Windows-1250");
+    }
+}
