@@ -1,0 +1,248 @@
+// pelmora-killtest [--kills N] [--records M] [--seed S] [--keep] [CASE...]
+// Runs every registered case (or the named ones): see KillTest.h. Exit status
+// 0 when no check found anything wrong, 1 otherwise, 2 for a usage error or
+// an installation that could not be made.
+
+#include "KillTest.h"
+
+#include "app/SettingsFile.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <algorithm>
+#include <csignal>
+#include <fcntl.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace pelmora;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// pelmora-cli beside this program.
+fs::path CliProgram() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return self.parent_path() / "pelmora-cli";
+}
+
+struct Options {
+    int Kills = 20;
+    int Records = 1000;
+    unsigned Seed = 0;
+    bool Keep = false;
+    std::vector<std::string> Names;
+};
+
+// Starts pelmora-cli with `arguments`, its output thrown away, under PELMORA_HOME=home.
+pid_t Start(const std::vector<std::string>& arguments, const fs::path& home) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+        if (!home.empty())
+            ::setenv("PELMORA_HOME", home.c_str(), 1);
+        const std::string program = CliProgram().string();
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& a : arguments)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+int Wait(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+int RunToEnd(const std::vector<std::string>& arguments, const fs::path& home) {
+    return Wait(Start(arguments, home));
+}
+
+// Every database file of the installation passes PRAGMA integrity_check.
+void CheckIntegrity(const fs::path& dir, killtest::Findings& findings) {
+    for (const auto& e : fs::recursive_directory_iterator(dir / "db")) {
+        const std::string name = e.path().filename().string();
+        if (!e.is_regular_file() || name.ends_with("-wal") || name.ends_with("-shm") ||
+            name.ends_with("-journal"))
+            continue;
+        sqlite3* db = nullptr;
+        // Read-write, as the program opens it: a hot journal is rolled back first.
+        if (sqlite3_open_v2(e.path().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            findings.push_back("cannot open " + e.path().string());
+            sqlite3_close(db);
+            continue;
+        }
+        std::string result;
+        auto collect = [](void* out, int, char** values, char**) {
+            *static_cast<std::string*>(out) += values[0] ? values[0] : "";
+            return 0;
+        };
+        char* error = nullptr;
+        if (sqlite3_exec(db, "PRAGMA integrity_check", collect, &result, &error) != SQLITE_OK) {
+            result = error ? error : "error";
+            sqlite3_free(error);
+        }
+        if (result != "ok")
+            findings.push_back("integrity_check of " + e.path().string() + ": " + result);
+        sqlite3_close(db);
+    }
+}
+
+bool RunCase(const killtest::Case& c, const Options& options, std::mt19937& random) {
+    char tmpl[] = "/tmp/pelmora-kill-XXXXXX";
+    if (!::mkdtemp(tmpl)) {
+        std::perror("mkdtemp");
+        return false;
+    }
+    const fs::path dir = tmpl;
+    if (RunToEnd({"setup", dir.string()}, {}) != 0) {
+        std::fprintf(stderr, "%s: pelmora-cli setup %s failed\n", c.Name.c_str(), tmpl);
+        return false;
+    }
+    killtest::Installation inst(dir);
+    int records = options.Records;
+    c.AddWork(inst, 0, records);
+    inst.Close();
+    const fs::path config = dir / "KillTest.xml";
+    app::TSettingsFile settings;
+    settings.WorkDirectory = inst.WorkDir().string();
+    settings.SetObjectListToProcess(c.ObjectList);
+    if (!settings.Save(config.string())) {
+        std::fprintf(stderr, "%s: cannot write %s\n", c.Name.c_str(), config.c_str());
+        return false;
+    }
+    const std::vector<std::string> run{"run", config.string()};
+
+    // How long a whole run takes, on a copy, so the kills fall inside runs.
+    const fs::path copy = dir.string() + ".calib";
+    fs::copy(dir, copy, fs::copy_options::recursive);
+    {
+        app::TSettingsFile copied;
+        copied.ObjectList = settings.ObjectList;
+        copied.WorkDirectory = (copy / "Work").string();
+        copied.Save((copy / "KillTest.xml").string());
+    }
+    const Clock::time_point started = Clock::now();
+    RunToEnd({"run", (copy / "KillTest.xml").string()}, copy);
+    const double whole = std::chrono::duration<double>(Clock::now() - started).count();
+    fs::remove_all(copy);
+
+    killtest::Findings findings;
+    int killed = 0, finishedFirst = 0;
+    std::uniform_real_distribution<double> moment(0.0, whole);
+    for (int k = 0; k < options.Kills && findings.empty(); ++k) {
+        const double delay = moment(random);
+        const pid_t pid = Start(run, dir);
+        std::this_thread::sleep_for(std::chrono::duration<double>(delay));
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == 0) {
+            ::kill(pid, SIGKILL);
+            Wait(pid);
+            ++killed;
+        } else {
+            // It finished first: more work for the next kill to hit.
+            ++finishedFirst;
+            c.AddWork(inst, records, options.Records);
+            records += options.Records;
+        }
+        CheckIntegrity(dir, findings);
+        c.CheckAfterKill(inst, records, findings);
+        inst.Close();
+        for (std::string& f : findings)
+            f = "after kill " + std::to_string(k + 1) + " (" + std::to_string(delay) + " s): " + f;
+    }
+    int finalStatus = -1;
+    if (findings.empty()) {
+        finalStatus = RunToEnd(run, dir);
+        if (finalStatus != 0)
+            findings.push_back("the final run ended with status " + std::to_string(finalStatus));
+        CheckIntegrity(dir, findings);
+        c.CheckFinal(inst, records, findings);
+        inst.Close();
+    }
+    std::printf("%-12s %d records, %d kills, %d runs finished before their kill, whole run "
+                "%.2f s: %s\n",
+                c.Name.c_str(), records, killed, finishedFirst, whole,
+                findings.empty() ? "ok" : "FAILED");
+    for (const std::string& f : findings)
+        std::printf("  %s\n", f.c_str());
+    if (findings.empty() && !options.Keep)
+        fs::remove_all(dir);
+    else
+        std::printf("  installation kept in %s\n", dir.c_str());
+    return findings.empty();
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: pelmora-killtest [--kills N] [--records M] [--seed S] [--keep] "
+                         "[CASE...]\ncases:");
+    for (const killtest::Case& c : killtest::Cases())
+        std::fprintf(stderr, " %s", c.Name.c_str());
+    std::fprintf(stderr, "\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    options.Seed = static_cast<unsigned>(std::random_device{}());
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto number = [&](auto& out) {
+            if (i + 1 >= argc)
+                return false;
+            out = static_cast<std::remove_reference_t<decltype(out)>>(std::atoll(argv[++i]));
+            return true;
+        };
+        if (a == "--kills" ? !number(options.Kills)
+            : a == "--records" ? !number(options.Records)
+            : a == "--seed"    ? !number(options.Seed)
+                               : false)
+            return Usage();
+        if (a == "--kills" || a == "--records" || a == "--seed")
+            continue;
+        if (a == "--keep")
+            options.Keep = true;
+        else if (a.starts_with("-"))
+            return Usage();
+        else
+            options.Names.push_back(a);
+    }
+    std::printf("pelmora-killtest: seed %u, %d kills, %d records per batch\n", options.Seed,
+                options.Kills, options.Records);
+    std::mt19937 random(options.Seed);
+    bool ok = true;
+    int ran = 0;
+    for (const killtest::Case& c : killtest::Cases()) {
+        if (!options.Names.empty() &&
+            std::find(options.Names.begin(), options.Names.end(), c.Name) == options.Names.end())
+            continue;
+        ++ran;
+        try {
+            ok = RunCase(c, options, random) && ok;
+        } catch (const std::exception& e) {
+            std::printf("%-12s FAILED: %s\n", c.Name.c_str(), e.what());
+            ok = false;
+        }
+    }
+    if (ran == 0)
+        return Usage();
+    return ok ? 0 : 1;
+}
