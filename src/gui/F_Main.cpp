@@ -251,31 +251,64 @@ void TF_Main::UpdateIdleActions() {
 // --- Progress display and event processing -------------------------------------
 
 void TF_Main::SetObjectLabel(const std::string& text) {
-    objectLabel_->setText(Q(text));
+    pending_.ObjectLabel = text;
+    if (!logView_->Paced())
+        ShowProgress();
 }
 
 void TF_Main::SetElementLabel(const std::string& text) {
-    elementLabel_->setText(Q(text));
+    pending_.ElementLabel = text;
+    if (!logView_->Paced())
+        ShowProgress();
 }
 
 void TF_Main::SetObjectBar(const core::ProgressBarState& bar) {
-    ShowBar(objectBar_, bar);
+    pending_.ObjectBar = bar;
+    if (!logView_->Paced())
+        ShowProgress();
 }
 
 void TF_Main::SetElementBar(const core::ProgressBarState& bar) {
-    ShowBar(elementBar_, bar);
+    pending_.ElementBar = bar;
+    if (!logView_->Paced())
+        ShowProgress();
+}
+
+void TF_Main::ShowProgress() {
+    if (pending_.ObjectLabel)
+        objectLabel_->setText(Q(*pending_.ObjectLabel));
+    if (pending_.ElementLabel)
+        elementLabel_->setText(Q(*pending_.ElementLabel));
+    if (pending_.ObjectBar)
+        ShowBar(objectBar_, *pending_.ObjectBar);
+    if (pending_.ElementBar)
+        ShowBar(elementBar_, *pending_.ElementBar);
+    pending_ = {};
+    logView_->Flush();
+    lastShown_.restart();
 }
 
 void TF_Main::ProcessEvents() {
+    if (!logView_->Paced() || !lastShown_.isValid() || lastShown_.elapsed() >= paceMs_)
+        ShowProgress();
+    else if (lastPumped_.isValid() && lastPumped_.elapsed() < InputPaceMs)
+        return;
     QCoreApplication::processEvents();
+    lastPumped_.restart();
 }
 
 void TF_Main::RunStarted() {
     UpdateIdleActions();
     startAction_->setText(QString::fromUtf8(StopCaption));
+    if (paceMs_ > 0) {
+        logView_->SetPaced(true);
+        lastShown_.invalidate();
+    }
 }
 
 void TF_Main::RunFinished() {
+    logView_->SetPaced(false);
+    ShowProgress();
     UpdateIdleActions();
     startAction_->setText(QString::fromUtf8(StartCaption));
     UpdateStartAction();

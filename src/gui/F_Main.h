@@ -15,6 +15,10 @@
 #include "core/EventPump.h"
 #include "core/ProgressView.h"
 
+#include <QElapsedTimer>
+
+#include <optional>
+
 #include <QMainWindow>
 #include <memory>
 #include <string>
@@ -33,6 +37,12 @@ namespace pelmora::gui {
 class FileDialogs;
 class LogWidget;
 class SwitchList;
+
+// How often the window shows a run's progress by default, in milliseconds.
+inline constexpr int DefaultPaceMs = 50;
+// How often a paced run lets the window handle waiting input (a Stop click),
+// in milliseconds: often enough to feel immediate, rarely enough to cost nothing.
+inline constexpr int InputPaceMs = 5;
 
 class TF_Main : public QMainWindow,
                 public core::ProgressView,
@@ -83,8 +93,14 @@ public:
     void SetElementLabel(const std::string& text) override;
     void SetObjectBar(const core::ProgressBarState& bar) override;
     void SetElementBar(const core::ProgressBarState& bar) override;
-    // core::EventPump
+    // core::EventPump: waiting events are handled on every call (a Stop click
+    // is seen between items), while the log view, the labels and the bars are
+    // brought up to date at most once per PaceInterval during a run, so the
+    // window keeps the terminal's pace.
     void ProcessEvents() override;
+    // How often the window shows a run's progress; 0: on every call.
+    void SetPaceInterval(int milliseconds) { paceMs_ = milliseconds; }
+    int PaceInterval() const { return paceMs_; }
     // app::ProcessingRunObserver: the button reads "Stop" and the idle
     // actions are disabled while the run goes on.
     void RunStarted() override;
@@ -119,8 +135,19 @@ private:
 
     // The run configuration's work directory in the field.
     void ShowWorkDirectory();
+    // Brings the log view, the labels and the bars up to the run's state.
+    void ShowProgress();
 
     app::TDM_Main* dm_ = nullptr; // not owned
+    // Showing a run's progress: the interval, when it was last shown, and
+    // what waits to be shown (labels and bars set while the run goes on).
+    int paceMs_ = DefaultPaceMs;
+    QElapsedTimer lastShown_;
+    QElapsedTimer lastPumped_; // when waiting events were last handled
+    struct PendingProgress {
+        std::optional<std::string> ObjectLabel, ElementLabel;
+        std::optional<core::ProgressBarState> ObjectBar, ElementBar;
+    } pending_;
     std::unique_ptr<FileDialogs> dialogs_;
     bool shown_ = false; // the show handler has run
 

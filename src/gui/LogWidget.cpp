@@ -138,10 +138,35 @@ void LogWidget::AddIcons() {
 }
 
 void LogWidget::EntryAdded(const core::TLog& log, const core::LogEntry&) {
+    if (paced_) {
+        pending_ = &log;
+        return;
+    }
     Sync(log);
 }
 
+void LogWidget::SetPaced(bool paced) {
+    paced_ = paced;
+    if (!paced_)
+        Flush();
+}
+
+void LogWidget::Flush() {
+    if (pending_ == nullptr)
+        return;
+    const core::TLog* log = pending_;
+    pending_ = nullptr;
+    const bool paced = paced_;
+    paced_ = false;
+    Refresh(*log);
+    paced_ = paced;
+}
+
 void LogWidget::Refresh(const core::TLog& log) {
+    if (paced_) {
+        pending_ = &log;
+        return;
+    }
     Sync(log);
     QTextCursor end(document());
     end.movePosition(QTextCursor::End);

@@ -1,7 +1,10 @@
 #pragma once
 // The main window's log view: draws the engine's log model (icon items and
 // text lines) as rich text, with the three level icons and the text styles
-// of the view, and scrolls to its last line on every entry.
+// of the view, and scrolls to its last line on every entry. While paced (the
+// window paces it during a run) an entry only marks the view as behind, and
+// Flush draws what is new, so a long run does not lay the document out and
+// scroll it once per entry.
 
 #include "core/LogView.h"
 
@@ -32,6 +35,12 @@ public:
     // Number of the log's items drawn so far.
     size_t DrawnItems() const { return drawnItems_; }
 
+    // While paced, entries wait for Flush; leaving the paced mode flushes.
+    void SetPaced(bool paced);
+    bool Paced() const { return paced_; }
+    // Draws the entries that wait, scrolls to the last line and repaints.
+    void Flush();
+
 private:
     // Puts the three level icons into the document's resources.
     void AddIcons();
@@ -39,6 +48,8 @@ private:
     void Sync(const core::TLog& log);
 
     size_t drawnItems_ = 0;                // items of the log already in the document
+    bool paced_ = false;                   // entries wait for Flush
+    const core::TLog* pending_ = nullptr;  // the log whose entries wait; null when none
     const core::TLog* drawnLog_ = nullptr; // the log they came from; compared only
 };
 

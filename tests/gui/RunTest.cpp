@@ -12,7 +12,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QProgressBar>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <functional>
 
@@ -89,12 +91,19 @@ private:
 class RunTest : public WindowFixture {
 protected:
     void SetUp() override { PrepareInstallation(); }
+    // These tests act at a given entry: the window shows every entry at once.
+    void StartAndShowUnpaced() {
+        Start();
+        Window().SetPaceInterval(0);
+        program->Show();
+        QApplication::processEvents();
+    }
 };
 
 } // namespace
 
 TEST_F(RunTest, StartProcessesTheCustomerQueue) {
-    StartAndShow();
+    StartAndShowUnpaced();
     ASSERT_TRUE(Dm().ConnectionsReady);
     SeedCustomers(Dm(), 2);
     gui::TF_Main& w = Window();
@@ -136,7 +145,7 @@ TEST_F(RunTest, StartProcessesTheCustomerQueue) {
 }
 
 TEST_F(RunTest, StopDuringTheRunEndsItEarly) {
-    StartAndShow();
+    StartAndShowUnpaced();
     SeedCustomers(Dm(), 3);
     gui::TF_Main& w = Window();
     OnlyCustomers(w);
@@ -216,7 +225,7 @@ TEST_F(RunTest, UnattendedModeWithStartupErrorsClosesWithoutARun) {
 }
 
 TEST_F(RunTest, ClosingTheWindowDuringARunStopsIt) {
-    StartAndShow();
+    StartAndShowUnpaced();
     SeedCustomers(Dm(), 3);
     gui::TF_Main& w = Window();
     OnlyCustomers(w);
@@ -239,4 +248,43 @@ TEST_F(RunTest, StartupEndedBeforeTheConfigurationStepClosesTheWindow) {
     EXPECT_FALSE(Window().isVisible());
     EXPECT_TRUE(Dm().Log().LogFilePlaced());
     EXPECT_EQ(CountStartingWith("Rozpoczęcie procesu przetwarzania"), 0);
+}
+
+TEST_F(RunTest, ALongRunShowsItsProgressPacedAndEverythingAtTheEnd) {
+    StartAndShow();
+    SeedCustomers(Dm(), 40);
+    gui::TF_Main& w = Window();
+    ASSERT_EQ(w.PaceInterval(), gui::DefaultPaceMs);
+    OnlyCustomers(w);
+    int redraws = 0;
+    QObject counting; // disconnects when the test ends
+    QObject::connect(w.LogView()->document(), &QTextDocument::contentsChanged, &counting,
+                     [&redraws] { ++redraws; });
+    const size_t before = Dm().Log().Entries().size();
+    QTest::mouseClick(w.StartButton(), Qt::LeftButton);
+
+    EXPECT_EQ(UpdatedContractors(Dm()), 40);
+    const size_t entries = Dm().Log().Entries().size() - before;
+    EXPECT_GT(entries, 80u);
+    // Far fewer redraws than entries (one per 50 ms at most, and the last).
+    EXPECT_LT(redraws, static_cast<int>(entries) / 4) << redraws << " redraws";
+    // At the end the view, the labels and the bars show the whole run.
+    EXPECT_EQ(w.LogView()->DrawnItems(), Dm().Log().Items().size());
+    EXPECT_TRUE(w.LogView()->document()->toPlainText().contains(
+        QStringLiteral("Zakończenie procesu przetwarzania")));
+    EXPECT_EQ(w.ElementLabel()->text().toStdString(), "40/40");
+    EXPECT_EQ(w.ElementBar()->value(), w.ElementBar()->maximum());
+    EXPECT_FALSE(w.LogView()->Paced());
+}
+
+TEST_F(RunTest, PacedRunStillSeesAStopClickBetweenItems) {
+    StartAndShow();
+    SeedCustomers(Dm(), 200);
+    gui::TF_Main& w = Window();
+    OnlyCustomers(w);
+    // The click waits in the queue from the start of the run.
+    QTimer::singleShot(0, w.StartButton(), [&w] { w.StartButton()->click(); });
+    QTest::mouseClick(w.StartButton(), Qt::LeftButton);
+    EXPECT_TRUE(Logged(core::LogLevel::Warning, "Proces przetwarzania przerwany"));
+    EXPECT_LT(UpdatedContractors(Dm()), 200);
 }
