@@ -2,15 +2,18 @@
 
 #include "core/Log.h"
 
+#include <QAbstractListModel>
+#include <QApplication>
+#include <QClipboard>
 #include <QFont>
+#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollBar>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextImageFormat>
-#include <QUrl>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <vector>
 
 namespace pelmora::gui {
 
@@ -26,10 +29,11 @@ const QColor Maroon(0x80, 0x00, 0x00);
 const QColor Green(0x00, 0x80, 0x00);
 const QColor Red(0xFF, 0x00, 0x00);
 
-// Resource name of a level icon inside the view's document.
-QUrl IconUrl(int imageIndex) {
-    return QUrl(QStringLiteral("pelmora-log-icon:%1").arg(imageIndex));
-}
+// Room between a row's icon and its text, and around a row.
+constexpr int IconGap = 4;
+constexpr int RowPadding = 1;
+// Stands for an icon in a line's text.
+constexpr QChar IconChar(0xFFFC);
 
 void DrawMark(QPainter& p, const QString& mark, const QColor& color) {
     QFont f(QStringLiteral("Arial"));
@@ -122,19 +126,198 @@ QTextCharFormat LogTextStyle(int styleNo, const QColor& windowText) {
     return f;
 }
 
-LogWidget::LogWidget(QWidget* parent) : QTextEdit(parent) {
-    setReadOnly(true);
-    setUndoRedoEnabled(false);
-    setLineWrapMode(QTextEdit::WidgetWidth);
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSize(10);
-    document()->setDefaultFont(font);
-    AddIcons();
+// One row per line of the log: the items [First, First + Count) of the log.
+class LogLinesModel : public QAbstractListModel {
+public:
+    struct Line {
+        size_t First = 0;
+        size_t Count = 0;
+    };
+
+    explicit LogLinesModel(QObject* parent) : QAbstractListModel(parent) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(lines_.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || !index.isValid() || log_ == nullptr)
+            return {};
+        return PlainText(index.row(), false);
+    }
+
+    const core::TLog* Log() const { return log_; }
+    size_t Items() const { return items_; }
+    const Line& LineAt(int row) const { return lines_.at(static_cast<size_t>(row)); }
+    int Width() const { return width_; }
+
+    // The line's text; with `icons`, an icon as U+FFFC and a blank.
+    QString PlainText(int row, bool icons) const {
+        QString text;
+        const Line& line = LineAt(row);
+        for (size_t i = line.First; i < line.First + line.Count; ++i) {
+            const core::LogViewItem& item = log_->Items()[i];
+            if (item.IsIcon) {
+                if (icons)
+                    text += IconChar + QStringLiteral(" ");
+            } else {
+                text += QString::fromStdString(item.Text);
+            }
+        }
+        return text;
+    }
+
+    // Takes in the log's items not taken yet; true when lines were added.
+    bool Sync(const core::TLog& log, const QColor& windowText) {
+        const auto& items = log.Items();
+        if (&log != log_ || items.size() < items_) {
+            beginResetModel();
+            log_ = &log;
+            lines_.clear();
+            items_ = 0;
+            width_ = 0;
+            endResetModel();
+        }
+        if (items_ == items.size())
+            return false;
+        const size_t oldLines = lines_.size();
+        int changedRow = -1; // an existing last line that grows
+        for (; items_ < items.size(); ++items_) {
+            if (items[items_].StartsLine || lines_.empty()) {
+                lines_.push_back({items_, 1});
+            } else {
+                ++lines_.back().Count;
+                if (lines_.size() == oldLines)
+                    changedRow = static_cast<int>(oldLines) - 1;
+            }
+        }
+        for (size_t row = changedRow >= 0 ? static_cast<size_t>(changedRow) : oldLines;
+             row < lines_.size(); ++row)
+            width_ = std::max(width_, LineWidth(static_cast<int>(row), windowText));
+        if (changedRow >= 0)
+            emit dataChanged(index(changedRow), index(changedRow));
+        if (lines_.size() > oldLines) {
+            beginInsertRows({}, static_cast<int>(oldLines), static_cast<int>(lines_.size()) - 1);
+            endInsertRows();
+        }
+        return true;
+    }
+
+    // The width the line's icons and texts take.
+    int LineWidth(int row, const QColor& windowText) const {
+        int x = 2 * RowPadding;
+        const Line& line = LineAt(row);
+        for (size_t i = line.First; i < line.First + line.Count; ++i) {
+            const core::LogViewItem& item = log_->Items()[i];
+            if (item.IsIcon)
+                x += IconSize + IconGap;
+            else
+                x += QFontMetrics(LogTextStyle(item.StyleNo, windowText).font())
+                         .horizontalAdvance(QString::fromStdString(item.Text));
+        }
+        return x;
+    }
+
+private:
+    const core::TLog* log_ = nullptr; // compared and read, not owned
+    size_t items_ = 0;                // items of the log taken in so far
+    std::vector<Line> lines_;
+    int width_ = 0; // the widest line's width
+};
+
+namespace {
+
+// Paints a row: its icon and its texts, each in its style.
+class LogLineDelegate : public QStyledItemDelegate {
+public:
+    LogLineDelegate(const LogLinesModel& model, QObject* parent)
+        : QStyledItemDelegate(parent), model_(model) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        painter->save();
+        const bool selected = option.state & QStyle::State_Selected;
+        if (selected)
+            painter->fillRect(option.rect, option.palette.highlight());
+        const QColor windowText = option.palette.color(QPalette::WindowText);
+        const LogLinesModel::Line& line = model_.LineAt(index.row());
+        int x = option.rect.left() + RowPadding;
+        for (size_t i = line.First; i < line.First + line.Count; ++i) {
+            const core::LogViewItem& item = model_.Log()->Items()[i];
+            if (item.IsIcon) {
+                const int y = option.rect.top() + (option.rect.height() - IconSize) / 2;
+                painter->drawPixmap(x, y, LevelIcon(item.ImageIndex));
+                x += IconSize + IconGap;
+                continue;
+            }
+            const QTextCharFormat format = LogTextStyle(item.StyleNo, windowText);
+            const QFont font = format.font();
+            const QString text = QString::fromStdString(item.Text);
+            const int width = QFontMetrics(font).horizontalAdvance(text);
+            painter->setFont(font);
+            painter->setPen(selected ? option.palette.color(QPalette::HighlightedText)
+                                     : format.foreground().color());
+            painter->drawText(QRect(x, option.rect.top(), width + 1, option.rect.height()),
+                              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+            x += width;
+        }
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+        QFont bold = LogTextStyle(0, option.palette.color(QPalette::WindowText)).font();
+        bold.setBold(true);
+        const int height = std::max(IconSize, QFontMetrics(bold).height()) + 2 * RowPadding;
+        return {std::max(model_.Width(), 1), height};
+    }
+
+private:
+    const LogLinesModel& model_;
+};
+
+} // namespace
+
+LogWidget::LogWidget(QWidget* parent) : QListView(parent), model_(new LogLinesModel(this)) {
+    setModel(model_);
+    setItemDelegate(new LogLineDelegate(*model_, this));
+    // Every row as high as the next: the view lays out only what it shows.
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setTextElideMode(Qt::ElideNone);
 }
 
-void LogWidget::AddIcons() {
-    for (int i : {core::LogImageInfo, core::LogImageWarning, core::LogImageError})
-        document()->addResource(QTextDocument::ImageResource, IconUrl(i), LevelIcon(i));
+LogWidget::~LogWidget() = default;
+
+size_t LogWidget::DrawnItems() const {
+    return model_->Items();
+}
+
+int LogWidget::LineCount() const {
+    return model_->rowCount();
+}
+
+QString LogWidget::LineText(int line) const {
+    if (line < 0 || line >= model_->rowCount())
+        return {};
+    return model_->PlainText(line, true);
+}
+
+QColor LogWidget::ColourAt(int line, int pos) const {
+    if (line < 0 || line >= model_->rowCount())
+        return {};
+    const LogLinesModel::Line& l = model_->LineAt(line);
+    const QColor windowText = palette().color(QPalette::WindowText);
+    int at = 0;
+    for (size_t i = l.First; i < l.First + l.Count; ++i) {
+        const core::LogViewItem& item = model_->Log()->Items()[i];
+        const int length = item.IsIcon ? 2 : static_cast<int>(QString::fromStdString(item.Text).size());
+        if (pos < at + length)
+            return item.IsIcon ? QColor() : LogTextStyle(item.StyleNo, windowText).foreground().color();
+        at += length;
+    }
+    return {};
 }
 
 void LogWidget::EntryAdded(const core::TLog& log, const core::LogEntry&) {
@@ -168,48 +351,32 @@ void LogWidget::Refresh(const core::TLog& log) {
         return;
     }
     Sync(log);
-    QTextCursor end(document());
-    end.movePosition(QTextCursor::End);
-    setTextCursor(end);
-    ensureCursorVisible();
-    QScrollBar* bar = verticalScrollBar();
-    bar->setValue(bar->maximum());
+    scrollToBottom();
     viewport()->update();
 }
 
 void LogWidget::Sync(const core::TLog& log) {
-    const auto& items = log.Items();
-    if (&log != drawnLog_ || items.size() < drawnItems_) {
-        clear();
-        AddIcons(); // clearing the document drops its resources
-        drawnItems_ = 0;
-        drawnLog_ = &log;
-    }
-    if (drawnItems_ == items.size())
+    const int width = model_->Width();
+    if (!model_->Sync(log, palette().color(QPalette::WindowText)))
         return;
-    const QColor windowText = palette().color(QPalette::WindowText);
-    QTextCursor cursor(document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.beginEditBlock();
-    for (; drawnItems_ < items.size(); ++drawnItems_) {
-        const core::LogViewItem& item = items[drawnItems_];
-        // The first line of the document goes into its first, empty block.
-        if (item.StartsLine && drawnItems_ > 0)
-            cursor.insertBlock();
-        if (item.IsIcon) {
-            QTextImageFormat image;
-            image.setName(IconUrl(item.ImageIndex).toString());
-            image.setWidth(IconSize);
-            image.setHeight(IconSize);
-            image.setVerticalAlignment(QTextCharFormat::AlignMiddle);
-            cursor.insertImage(image);
-            cursor.insertText(QStringLiteral(" "), LogTextStyle(0, windowText));
-        } else {
-            cursor.insertText(QString::fromStdString(item.Text),
-                              LogTextStyle(item.StyleNo, windowText));
-        }
+    // The rows' common size hint follows the widest line.
+    if (model_->Width() != width)
+        doItemsLayout();
+    emit LinesShown();
+}
+
+void LogWidget::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        QModelIndexList rows = selectionModel()->selectedRows();
+        std::sort(rows.begin(), rows.end(),
+                  [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+        QStringList lines;
+        for (const QModelIndex& row : rows)
+            lines << model_->PlainText(row.row(), false);
+        QApplication::clipboard()->setText(lines.join(QStringLiteral("\n")));
+        return;
     }
-    cursor.endEditBlock();
+    QListView::keyPressEvent(event);
 }
 
 } // namespace pelmora::gui

@@ -1,19 +1,24 @@
 #pragma once
-// The main window's log view: draws the engine's log model (icon items and
-// text lines) as rich text, with the three level icons and the text styles
-// of the view, and scrolls to its last line on every entry. While paced (the
-// window paces it during a run) an entry only marks the view as behind, and
-// Flush draws what is new, so a long run does not lay the document out and
-// scroll it once per entry.
+// The main window's log view: shows the engine's log model (icon items and
+// text lines, core/Log.h) one line per row, with the three level icons and
+// the text styles of the view, and scrolls to its last line on every entry.
+// Only the rows on screen are ever laid out and painted, so an entry costs
+// the same however long the log has grown. While paced (the window paces it
+// during a run) an entry only marks the view as behind, and Flush shows what
+// is new. Ctrl+C copies the selected lines as text.
 
 #include "core/LogView.h"
 
 #include <QColor>
+#include <QListView>
 #include <QPixmap>
 #include <QTextCharFormat>
-#include <QTextEdit>
+
+#include <cstddef>
 
 namespace pelmora::gui {
+
+class LogLinesModel;
 
 // The 16x16 level icon of an image index (0 information and events,
 // 1 warning, 2 error), drawn here rather than loaded from files.
@@ -24,33 +29,45 @@ QPixmap LevelIcon(int imageIndex);
 // 4 and 5 green underlined, 6 window text, 7 maroon, 8 red, 9 blue.
 QTextCharFormat LogTextStyle(int styleNo, const QColor& windowText);
 
-class LogWidget : public QTextEdit, public core::LogView {
+class LogWidget : public QListView, public core::LogView {
     Q_OBJECT
 public:
     explicit LogWidget(QWidget* parent = nullptr);
+    ~LogWidget() override;
 
     void EntryAdded(const core::TLog& log, const core::LogEntry& entry) override;
     void Refresh(const core::TLog& log) override;
 
-    // Number of the log's items drawn so far.
-    size_t DrawnItems() const { return drawnItems_; }
+    // Number of the log's items shown so far.
+    size_t DrawnItems() const;
 
     // While paced, entries wait for Flush; leaving the paced mode flushes.
     void SetPaced(bool paced);
     bool Paced() const { return paced_; }
-    // Draws the entries that wait, scrolls to the last line and repaints.
+    // Shows the entries that wait and scrolls to the last line.
     void Flush();
 
+    // What the view shows: its lines, an icon as U+FFFC followed by a blank
+    // (as the icon's space), and the colour of the character at `pos` of a
+    // line (invalid where there is none, or an icon).
+    int LineCount() const;
+    QString LineText(int line) const;
+    QColor ColourAt(int line, int pos) const;
+
+signals:
+    // New lines are shown (after an entry, or at a flush while paced).
+    void LinesShown();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
-    // Puts the three level icons into the document's resources.
-    void AddIcons();
-    // Draws the items of `log` not drawn yet (all of them for another log).
+    // Shows the items of `log` not shown yet (all of them for another log).
     void Sync(const core::TLog& log);
 
-    size_t drawnItems_ = 0;                // items of the log already in the document
-    bool paced_ = false;                   // entries wait for Flush
-    const core::TLog* pending_ = nullptr;  // the log whose entries wait; null when none
-    const core::TLog* drawnLog_ = nullptr; // the log they came from; compared only
+    LogLinesModel* model_;                // owned by this widget
+    bool paced_ = false;                  // entries wait for Flush
+    const core::TLog* pending_ = nullptr; // the log whose entries wait; null when none
 };
 
 } // namespace pelmora::gui

@@ -30,23 +30,17 @@ protected:
     static void SetUpTestSuite() { test::EnsureApplication(); }
 };
 
-// The text of the view's blocks, one per line, icons as U+FFFC.
+// The text of the view's lines, icons as U+FFFC.
 std::vector<std::string> Lines(gui::LogWidget* view) {
     std::vector<std::string> out;
-    for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next())
-        out.push_back(b.text().toStdString());
+    for (int i = 0; i < view->LineCount(); ++i)
+        out.push_back(view->LineText(i).toStdString());
     return out;
 }
 
-// The foreground colour of the text that begins at `pos` of block `blockNo`.
-QColor ColourAt(gui::LogWidget* view, int blockNo, int pos) {
-    const QTextBlock b = view->document()->findBlockByNumber(blockNo);
-    for (auto it = b.begin(); !it.atEnd(); ++it) {
-        const QTextFragment f = it.fragment();
-        if (f.position() - b.position() <= pos && pos < f.position() - b.position() + f.length())
-            return f.charFormat().foreground().color();
-    }
-    return {};
+// The foreground colour of the text at `pos` of line `line`.
+QColor ColourAt(gui::LogWidget* view, int line, int pos) {
+    return view->ColourAt(line, pos);
 }
 
 } // namespace

@@ -71,12 +71,12 @@ class WhenLogged : public QObject {
 public:
     WhenLogged(gui::LogWidget* view, std::string text, std::function<void()> act)
         : view_(view), text_(std::move(text)), act_(std::move(act)) {
-        connect(view_->document(), &QTextDocument::contentsChanged, this, [this] {
-            if (!done_ &&
-                view_->document()->toPlainText().contains(QString::fromStdString(text_))) {
-                done_ = true;
-                act_();
-            }
+        connect(view_, &gui::LogWidget::LinesShown, this, [this] {
+            for (int i = 0; !done_ && i < view_->LineCount(); ++i)
+                if (view_->LineText(i).contains(QString::fromStdString(text_))) {
+                    done_ = true;
+                    act_();
+                }
         });
     }
     bool Done() const { return done_; }
@@ -258,7 +258,7 @@ TEST_F(RunTest, ALongRunShowsItsProgressPacedAndEverythingAtTheEnd) {
     OnlyCustomers(w);
     int redraws = 0;
     QObject counting; // disconnects when the test ends
-    QObject::connect(w.LogView()->document(), &QTextDocument::contentsChanged, &counting,
+    QObject::connect(w.LogView(), &gui::LogWidget::LinesShown, &counting,
                      [&redraws] { ++redraws; });
     const size_t before = Dm().Log().Entries().size();
     QTest::mouseClick(w.StartButton(), Qt::LeftButton);
@@ -270,8 +270,9 @@ TEST_F(RunTest, ALongRunShowsItsProgressPacedAndEverythingAtTheEnd) {
     EXPECT_LT(redraws, static_cast<int>(entries) / 4) << redraws << " redraws";
     // At the end the view, the labels and the bars show the whole run.
     EXPECT_EQ(w.LogView()->DrawnItems(), Dm().Log().Items().size());
-    EXPECT_TRUE(w.LogView()->document()->toPlainText().contains(
-        QStringLiteral("Zakończenie procesu przetwarzania")));
+    EXPECT_TRUE(w.LogView()
+                    ->LineText(w.LogView()->LineCount() - 1)
+                    .contains(QStringLiteral("Zakończenie procesu przetwarzania")));
     EXPECT_EQ(w.ElementLabel()->text().toStdString(), "40/40");
     EXPECT_EQ(w.ElementBar()->value(), w.ElementBar()->maximum());
     EXPECT_FALSE(w.LogView()->Paced());
