@@ -61,7 +61,7 @@ protected:
 
 TEST_F(SetupAndRun, DemoTransferChangesTheDifferingContractorsOnce) {
     for (const char* path : {"Pelmora.ini", "Log", "XML/ObjectRules.xml", "Work", "Transformacje",
-                             "db/CRM/dbo.sqlite", "db/ERP/CDN.sqlite", "Klienci.xml"})
+                             "db/CRM.sqlite", "db/ERP.sqlite", "Klienci.xml"})
         EXPECT_TRUE(fs::exists(Inst() / path)) << path;
     EXPECT_EQ(ContractorStreet(1003), "ul. Kościuszki");
 
@@ -133,5 +133,5 @@ TEST_F(SetupAndRun, SetupRefusesAnExistingDirectoryAndChangesNothing) {
     const fs::path empty = temp_.Path() / "empty";
     fs::create_directories(empty);
     EXPECT_EQ(RunCli("setup '" + empty.string() + "'").Status, 0);
-    EXPECT_TRUE(fs::exists(empty / "db" / "ERP" / "CDN.sqlite"));
+    EXPECT_TRUE(fs::exists(empty / "db" / "ERP.sqlite"));
 }
