@@ -93,9 +93,12 @@ std::vector<db::EmbeddedSchema> SchemasIn(const fs::path& folder) {
     }
     if (files.empty())
         throw db::DbError(db::DbErrorKind::Other, "No schema files in " + folder.string());
-    // By name without ".sql", so "dba.sql" runs before "dba.sales.sql".
-    std::sort(files.begin(), files.end(),
-              [](const File& a, const File& b) { return a.Stem < b.Stem; });
+    // By name without ".sql", so "dba.sql" runs before "dba.sales.sql"; letter
+    // case aside, as schema names are.
+    std::sort(files.begin(), files.end(), [](const File& a, const File& b) {
+        const std::string ua = core::UpperCase(a.Stem), ub = core::UpperCase(b.Stem);
+        return ua != ub ? ua < ub : a.Stem < b.Stem;
+    });
     std::vector<db::EmbeddedSchema> schemas;
     for (const File& f : files) {
         auto same = std::find_if(schemas.begin(), schemas.end(), [&f](const db::EmbeddedSchema& s) {

@@ -38,9 +38,10 @@ std::filesystem::path SchemaDirectory();
 
 // The schemas of one database from the *.sql files in `folder`: the schema
 // of a file is its name up to the first dot ("dba.sql", "dba.sales.sql" ->
-// dba; letter case aside), the schemas come in the order of their first
-// file, and each schema's files in the order of their names without ".sql"
-// ("dba" before "dba.sales"). Raises db::DbError when the folder holds none.
+// dba; letter case aside), each schema's files in the order of their names
+// without ".sql" ("dba" before "dba.sales"), letter case aside, and the
+// schemas in the order of their first files. Raises db::DbError when the
+// folder holds none.
 std::vector<db::EmbeddedSchema> SchemasIn(const std::filesystem::path& folder);
 
 // Creates the embedded database `catalog` under `dataDir`

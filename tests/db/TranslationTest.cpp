@@ -206,7 +206,7 @@ TEST(SqliteTextColumns, TextColumnsIgnoreTrailingBlanks) {
         EXPECT_EQ(CollateTextColumns(in), out) << in;
 }
 
-TEST(SqliteDialect, HashNamesAndTheirParameters) {
+TEST(SqliteDialect, HashNamesTheirParametersAndUnicodeTexts) {
     const std::pair<const char*, const char*> cases[] = {
         {"Select u##pt_part\n from qad.pt_mstr\n where u##pt_part = :UProduktId",
          "Select \"u##pt_part\"\n from qad.pt_mstr\n where \"u##pt_part\" = :UProduktId"},
@@ -214,9 +214,10 @@ TEST(SqliteDialect, HashNamesAndTheirParameters) {
          "values(qadx.x7ln_mstr_seq.nextval, :u__x7ln_app)"},
         {"select 'u##a', \"u##b\", t.u##c from t -- u##d",
          "select 'u##a', \"u##b\", t.\"u##c\" from t -- u##d"},
+        {"select N'Łódź' + n'x', N 'y', N, Nazwa from t", "select 'Łódź' + 'x', N 'y', N, Nazwa from t"},
     };
     for (const auto& [in, out] : cases)
-        EXPECT_EQ(QuoteHashNames(in), out) << in;
+        EXPECT_EQ(RewriteTokens(in), out) << in;
     EXPECT_EQ(ParamName("u##x7ln_app"), "u__x7ln_app");
 }
 

@@ -102,24 +102,29 @@ std::string ParamName(std::string_view name) {
     return core::ReplaceAll(name, HashPair, HashPairInParam);
 }
 
-std::string QuoteHashNames(std::string_view sql) {
-    if (sql.find(HashPair) == std::string_view::npos)
-        return std::string(sql);
+std::string RewriteTokens(std::string_view sql) {
     std::string out;
     out.reserve(sql.size() + 16);
-    for (const SqlToken& t : TokenizeSql(sql)) {
-        if (t.Kind == SqlTokenKind::Word && t.Text.find(HashPair) != std::string_view::npos)
+    const std::vector<SqlToken> tokens = TokenizeSql(sql);
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const SqlToken& t = tokens[i];
+        if (t.Kind == SqlTokenKind::Word && t.Text.find(HashPair) != std::string_view::npos) {
             out += QuoteName(t.Text);
-        else if (t.Kind == SqlTokenKind::Param && t.Name.find(HashPair) != std::string_view::npos)
+        } else if (t.Kind == SqlTokenKind::Param &&
+                   t.Name.find(HashPair) != std::string_view::npos) {
             out += ":" + ParamName(t.Name);
-        else
+        } else if (t.Kind == SqlTokenKind::Word && (t.Text == "N" || t.Text == "n") &&
+                   i + 1 < tokens.size() && tokens[i + 1].Kind == SqlTokenKind::String) {
+            // N'...' is a Unicode text; every text is Unicode here.
+        } else {
             out += t.Text;
+        }
     }
     return out;
 }
 
 std::string TranslateSql(std::string_view sql, NameResolver& resolver) {
-    return RewriteAdditions(CollateTextColumns(MapNames(QuoteHashNames(sql), resolver)));
+    return RewriteAdditions(CollateTextColumns(MapNames(RewriteTokens(sql), resolver)));
 }
 
 void RegisterFunctions(sqlite3* db) {

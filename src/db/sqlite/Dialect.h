@@ -4,8 +4,9 @@
 // statement's text, and the functions and collation SQLite lacks.
 //
 // The translation, outside strings, quoted names and comments, in this order:
-//   1. a name containing "##" (u##pt_part) is double-quoted, a parameter
-//      containing "##" (:u##x7ln_app) renamed by ParamName;
+//   1. the token step: a name containing "##" (u##pt_part) is double-quoted,
+//      a parameter containing "##" (:u##x7ln_app) renamed by ParamName, and
+//      N'...' (a Unicode text) loses its N;
 //   2. the name step (NameMapper.h): schemas, catalogs, unqualified table
 //      names, sequences, UPDATE ... FROM the target;
 //   3. the text-column step (TextColumns.h): CREATE TABLE's text columns
@@ -29,7 +30,7 @@ inline constexpr const char* SequenceFunction = "NEXTVAL";
 std::string TranslateSql(std::string_view sql, NameResolver& resolver);
 
 // Step 1 alone.
-std::string QuoteHashNames(std::string_view sql);
+std::string RewriteTokens(std::string_view sql);
 
 // The name a parameter has in the translated text ("##" as "__").
 std::string ParamName(std::string_view name);

@@ -59,6 +59,11 @@ std::vector<std::string> ListedSchemas(sqlite3* db, const std::string& database,
     }
 }
 
+// The file an old-layout folder becomes: its name as the folder spells it.
+fs::path LegacyTarget(const fs::path& folder) {
+    return DatabaseFileName(folder.parent_path(), folder.filename().string());
+}
+
 // Whether a name can be a schema: not empty, without the dot that separates
 // it from the object's name in stored names, nor quotes.
 bool IsSchemaName(const std::string& name) {
@@ -106,7 +111,7 @@ std::unique_ptr<Session> Session::Open(const fs::path& dir, const std::string& c
     std::optional<fs::path> file = FindDatabaseFile(dir, catalog);
     if (!file) {
         if (std::optional<fs::path> legacy = FindLegacyFolder(dir, catalog))
-            file = ConvertLegacyFolder(*legacy, DatabaseFileName(dir, catalog), catalog);
+            file = ConvertLegacyFolder(*legacy, LegacyTarget(*legacy), catalog);
         else
             Raise(DbErrorKind::ConnectionFailed, "Nie ma bazy danych " + catalog +
                                                      ": brak pliku " +
@@ -219,7 +224,7 @@ ForeignSchema Session::OtherCatalog(const std::string& catalog, const std::strin
         std::optional<fs::path> file = FindDatabaseFile(dir_, catalog);
         if (!file) {
             if (std::optional<fs::path> legacy = FindLegacyFolder(dir_, catalog))
-                file = ConvertLegacyFolder(*legacy, DatabaseFileName(dir_, catalog), catalog);
+                file = ConvertLegacyFolder(*legacy, LegacyTarget(*legacy), catalog);
             else
                 Raise(DbErrorKind::ConnectionFailed,
                       "Nie ma bazy danych " + catalog + " w folderze " + dir_.string() +
