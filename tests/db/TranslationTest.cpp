@@ -184,6 +184,8 @@ TEST(SqliteAddition, PlusBecomesACallWithSqlServersGrouping) {
         {"select a - b * c, +1, t.* from t", "select a - b * c, +1, t.* from t"},
         {"select 'a+b', \"c+d\" -- e + f\n", "select 'a+b', \"c+d\" -- e + f\n"},
         {"select count(*) + 1 from t", "select TSQL_ADD(count(*), 1) from t"},
+        {"select LEFT(a, 2) + right(b, 1) from t left join u on 1 = 1",
+         "select TSQL_ADD(LEFT(a, 2), right(b, 1)) from t left join u on 1 = 1"},
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(RewriteAdditions(in), out) << in;

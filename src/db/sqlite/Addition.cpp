@@ -89,8 +89,13 @@ private:
             return i + 2;
         if (tok.Kind != SqlTokenKind::Word && tok.Kind != SqlTokenKind::QuotedName)
             return None;
-        if (tok.Kind == SqlTokenKind::Word && IsReservedWord(tok.Text))
+        if (tok.Kind == SqlTokenKind::Word && IsReservedWord(tok.Text)) {
+            // LEFT(text, n) and RIGHT(text, n) are functions, not joins.
+            if ((IsWord(tok, "LEFT") || IsWord(tok, "RIGHT")) && i + 1 < end &&
+                IsSymbol(t_[i + 1], '(') && IsGroup(i + 1, end))
+                return close_[i + 1] + 1;
             return None;
+        }
         // A dotted name or a number with decimals.
         size_t j = i + 1;
         while (j + 1 < end && IsSymbol(t_[j], '.') &&

@@ -49,7 +49,8 @@ std::vector<std::string> ListedSchemas(sqlite3* db, const std::string& database,
         return ReadColumn(db, "SELECT name FROM " + QuoteName(database) + "." +
                                   QuoteName(SchemaTable) + " ORDER BY rowid");
     } catch (const DbError& e) {
-        if (KindOf(e.NativeError()) != DbErrorKind::Other)
+        // Only a missing table says "not ours"; damage and locks speak for themselves.
+        if ((e.NativeError() & 0xff) != SQLITE_ERROR)
             throw;
         throw DbError(DbErrorKind::ConnectionFailed,
                       "Plik " + file.string() +
