@@ -84,8 +84,8 @@ void CreateEmbeddedDatabase(const fs::path& dir, const std::string& catalog,
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec)
-        throw DbError(DbErrorKind::Other,
-                      "Nie można utworzyć folderu baz danych " + dir.string() + ": " + ec.message());
+        throw DbError(DbErrorKind::Other, "Nie można utworzyć folderu baz danych " + dir.string() +
+                                              ": " + ec.message());
     std::unique_ptr<sqlite::Session> session;
     bool created = false;
     if (sqlite::FindDatabaseFile(dir, catalog) || sqlite::FindLegacyFolder(dir, catalog)) {

@@ -87,11 +87,14 @@ TEST_F(CrossCatalog, MissingDatabaseOrSchemaIsNamedWithItsFile) {
         std::vector<std::string> Named; // what the message must name
     };
     const Case cases[] = {
-        {"select * from BRAK.dbo.CUSTOMER", DbErrorKind::ConnectionFailed,
+        {"select * from BRAK.dbo.CUSTOMER",
+         DbErrorKind::ConnectionFailed,
          {"Nie ma bazy danych BRAK", (dir / "db" / "BRAK.sqlite").string(), "BRAK.dbo.CUSTOMER"}},
-        {"select * from CRM.dba.CUSTOMER", DbErrorKind::Other,
+        {"select * from CRM.dba.CUSTOMER",
+         DbErrorKind::Other,
          {"nie ma schematu dba", crmFile, "CRM.dba.CUSTOMER"}},
-        {"select * from ERP.xyz.Kontrahenci", DbErrorKind::Other,
+        {"select * from ERP.xyz.Kontrahenci",
+         DbErrorKind::Other,
          {"nie ma schematu xyz", "ERP.sqlite", "ERP.xyz.Kontrahenci"}},
     };
     for (const Case& c : cases) {
@@ -142,13 +145,14 @@ TEST_F(CrossCatalog, TheCustomerComparisonRunsAsWrittenForSqlServer) {
         crm.Execute("INSERT INTO dbo.CUSTOMER_ORGANIZATION VALUES(" + std::to_string(id) + ", " +
                     std::to_string(id) + ")");
     }
-    const std::string sql = SqlLines(
-        {"select CUS_ID, Knt_KntId, CUS_NAME, ADR_CITY", "from [CRM].dbo.CUSTOMER",
-         "inner join [CRM].dbo.ADDRESS on ADR_GUID_CUS = CUS_ID",
-         "inner join [CRM].dbo.CUSTOMER_ORGANIZATION on CUS_ID = CUO_GUID_CUS",
-         "inner join [ERP].cdn.Kontrahenci on Knt_KntId = CUO_EXID_CUS",
-         "where ADR_CITY COLLATE DATABASE_DEFAULT <> Knt_Miasto COLLATE DATABASE_DEFAULT",
-         "or CUS_NAME COLLATE DATABASE_DEFAULT <> (Knt_Nazwa1+Knt_Nazwa2) COLLATE DATABASE_DEFAULT"});
+    const std::string sql =
+        SqlLines({"select CUS_ID, Knt_KntId, CUS_NAME, ADR_CITY", "from [CRM].dbo.CUSTOMER",
+                  "inner join [CRM].dbo.ADDRESS on ADR_GUID_CUS = CUS_ID",
+                  "inner join [CRM].dbo.CUSTOMER_ORGANIZATION on CUS_ID = CUO_GUID_CUS",
+                  "inner join [ERP].cdn.Kontrahenci on Knt_KntId = CUO_EXID_CUS",
+                  "where ADR_CITY COLLATE DATABASE_DEFAULT <> Knt_Miasto COLLATE DATABASE_DEFAULT",
+                  "or CUS_NAME COLLATE DATABASE_DEFAULT <> (Knt_Nazwa1+Knt_Nazwa2) COLLATE "
+                  "DATABASE_DEFAULT"});
     Query q(erp, sql);
     q.Open();
     // 1: Kowalski against Kowalsky differs; 2: only trailing blanks differ;

@@ -161,7 +161,8 @@ TEST(ConnectionStrings, OleDbKeysAndOdbcForms) {
         {"Driver=FreeTDS;Server=srv;Port=1433;Database=CRM;UID=sa;PWD=tajne;",
          "z serwerem srv (port 1433, baza CRM, sterownik ODBC FreeTDS)"},
         {"DSN=crm;UID=sa;PWD=tajne", "ze źródłem danych ODBC crm"},
-        {"Driver={SQLite3};Database=/tmp/a.db", "z bazą danych (baza /tmp/a.db, sterownik ODBC SQLite3)"},
+        {"Driver={SQLite3};Database=/tmp/a.db",
+         "z bazą danych (baza /tmp/a.db, sterownik ODBC SQLite3)"},
     };
     for (const auto& [cs, text] : targets)
         EXPECT_EQ(odbc::DescribeTarget(cs), text) << cs;
@@ -196,8 +197,8 @@ TEST(SqlServerPath, ProceduresGoAsCallEscapes) {
     // bound parameters, and comes back as the driver's error.
     test::TempDir dir;
     Connection c;
-    c.Open(std::string("Driver=") + test::SqliteOdbcDriver + ";Database=" +
-               (dir / "p.sqlite").string(),
+    c.Open(std::string("Driver=") + test::SqliteOdbcDriver +
+               ";Database=" + (dir / "p.sqlite").string(),
            dir.Path());
     EXPECT_EQ(c.Kind(), BackendKind::Odbc);
     c.RegisterProcedure("dba.CodeProdInfo_PFA", [](Connection&, ParamList&) {

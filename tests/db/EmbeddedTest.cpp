@@ -62,11 +62,11 @@ TEST_F(Embedded, OneWalFileHoldsEverySchemaOfADatabase) {
               (std::vector<std::string>{"dba", "dbo"}));
     // dbo's objects under their own names, the others' behind their schema;
     // the two indexes of one name stay apart.
-    EXPECT_EQ(Column(crm, "select name from main.sqlite_master where name not like 'sqlite%'"
-                          " order by name"),
-              (std::vector<std::string>{"IX_EXID", "ORDER_DETAIL", "dba.IX_EXID", "dba.REP",
-                                        "dba.SLOWNIK_EXT", "dba.TOWAR3", "dba.Zakres",
-                                        "sys.schemas"}));
+    EXPECT_EQ(
+        Column(crm, "select name from main.sqlite_master where name not like 'sqlite%'"
+                    " order by name"),
+        (std::vector<std::string>{"IX_EXID", "ORDER_DETAIL", "dba.IX_EXID", "dba.REP",
+                                  "dba.SLOWNIK_EXT", "dba.TOWAR3", "dba.Zakres", "sys.schemas"}));
 
     Query q(crm, SqlLines({"select ZAK_Min, ZAK_Max", " from dba.Zakres", " where",
                            "       ZAK_ID_Rep=:RepID and", "       ZAK_Tabela=:TabID"}));
@@ -111,8 +111,8 @@ TEST_F(Embedded, RegisteredFunctionsAndCollation) {
     Query collate(crm, "select count(*) as n from dba.TOWAR3"
                        " where TO3_EXID COLLATE DATABASE_DEFAULT = :E");
     Query plain(crm, "select count(*) as n from dba.TOWAR3 where TO3_EXID = :E");
-    for (const auto& [given, found] : {std::pair{"P-1", 1}, std::pair{"P-1   ", 1},
-                                       std::pair{"p-1", 0}, std::pair{" P-1", 0}}) {
+    for (const auto& [given, found] :
+         {std::pair{"P-1", 1}, std::pair{"P-1   ", 1}, std::pair{"p-1", 0}, std::pair{" P-1", 0}}) {
         for (Query* query : {&collate, &plain}) {
             query->SetParam("E", given);
             query->Open();
@@ -395,17 +395,19 @@ TEST_F(Embedded, CreatingADatabaseGuardsExistingSchemas) {
               (std::vector<std::string>{"dba", "dbo"}));
 
     // A new schema joins an existing database.
-    CreateEmbeddedDatabase(dir / "db", "CRM",
-                           {{"dbx", {test::WriteScript(dir, "dbx.sql", "CREATE TABLE T(x INT);")}}});
+    CreateEmbeddedDatabase(
+        dir / "db", "CRM",
+        {{"dbx", {test::WriteScript(dir, "dbx.sql", "CREATE TABLE T(x INT);")}}});
     EXPECT_EQ(test::CountRows(crm, "dbx.T"), 0);
 
     // A failing script leaves nothing: no new database file, no new schema.
     auto bad = test::WriteScript(dir, "bad.sql", "CREATE TABLE A(x INTEGER); CREATE TABLE A(y);");
     for (const char* catalog : {"NEW", "CRM"}) {
         try {
-            CreateEmbeddedDatabase(dir / "db", catalog,
-                                   {{"dbe", {test::WriteScript(dir, "ok.sql", "CREATE TABLE B(x);")}},
-                                    {"dbf", {bad}}});
+            CreateEmbeddedDatabase(
+                dir / "db", catalog,
+                {{"dbe", {test::WriteScript(dir, "ok.sql", "CREATE TABLE B(x);")}},
+                 {"dbf", {bad}}});
             FAIL() << catalog;
         } catch (const DbError& e) {
             EXPECT_NE(std::string(e.what()).find("bad.sql"), std::string::npos) << e.what();

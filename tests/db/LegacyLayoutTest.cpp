@@ -155,9 +155,9 @@ TEST(LegacyLayout, AConversionThatFailsChangesNothingAndSaysWhy) {
     } catch (const DbError& e) {
         const std::string message = e.what();
         EXPECT_EQ(e.Kind(), DbErrorKind::ConnectionFailed);
-        for (const std::string& part : {(dir / "db" / "CRM").string() + " pozostał bez zmian",
-                                       (dir / "db" / "CRM" / "dbo.sqlite").string(),
-                                       (dir / "db" / "CRM.sqlite").string()})
+        for (const std::string& part :
+             {(dir / "db" / "CRM").string() + " pozostał bez zmian",
+              (dir / "db" / "CRM" / "dbo.sqlite").string(), (dir / "db" / "CRM.sqlite").string()})
             EXPECT_NE(message.find(part), std::string::npos) << message;
     }
     EXPECT_FALSE(crm.Connected());

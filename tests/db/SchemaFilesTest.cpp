@@ -54,8 +54,8 @@ TEST(SchemaFiles, FamiliesAddToTheirSchemaInNameOrder) {
             names.push_back(p.filename().string());
     }
     EXPECT_EQ(names, (std::vector<std::string>{"dba:", "dba.sql", "dba.sales.sql",
-                                               "dba.warehouse.sql", "dba.zz.sql", "dbo:",
-                                               "dbo.customers.sql", "DBO.extra.sql"}));
+                                               "dba.warehouse.sql", "dba.zz.sql",
+                                               "dbo:", "dbo.customers.sql", "DBO.extra.sql"}));
 
     app::CreateEmbeddedCrmDatabase(dir / "db", "CRM", false, dir / "schema");
     Connection c;

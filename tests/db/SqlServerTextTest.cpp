@@ -93,9 +93,9 @@ protected:
         auto script = [this](const char* name, const char* sql) {
             return test::WriteScript(dir, name, sql);
         };
-        CreateEmbeddedDatabase(dir / "db", "CRM",
-                               {{"dba", {script("crm-dba.sql", CrmDba)}},
-                                {"dbo", {script("crm-dbo.sql", CrmDbo)}}});
+        CreateEmbeddedDatabase(
+            dir / "db", "CRM",
+            {{"dba", {script("crm-dba.sql", CrmDba)}}, {"dbo", {script("crm-dbo.sql", CrmDbo)}}});
         CreateEmbeddedDatabase(dir / "db", "ERP",
                                {{"dbo", {script("erp-dbo.sql", ErpDbo)}},
                                 {"CDN", {script("erp-cdn.sql", ErpCdn)}},
@@ -184,7 +184,8 @@ TEST_F(SqlServerText, UpdateFromTheTargetUpdatesOnlyTheTargetsRows) {
     set.SetParam("TabID", 7);
     EXPECT_EQ(set.Execute(), 1);
     const auto rows = [this] {
-        Query q(crm, "select ZAK_ID_Rep, ZAK_Tabela, ZAK_Min, ZAK_Max from dba.Zakres order by 1, 2");
+        Query q(crm,
+                "select ZAK_ID_Rep, ZAK_Tabela, ZAK_Min, ZAK_Max from dba.Zakres order by 1, 2");
         std::vector<std::string> out;
         for (q.Open(); !q.Eof(); q.Next())
             out.push_back(q.Field(0).ToString() + "/" + q.Field(1).ToString() + "/" +
@@ -230,15 +231,22 @@ TEST_F(SqlServerText, TheProgramsStatementsRunAsWritten) {
                    "        :Ilosc, :Rabat, :CenaJednostkowa, :Jednostka, :IDpromocji, "
                    ":CenaSprzedazy,",
                    "        :Rabat1, :StawkaVAT, :TypVAT)"}),
-         {{"RepID", Variant(1)}, {"DokMagID", Variant(33)}, {"KlientID", Variant(5)},
-          {"TowarID", Variant(20)}, {"Ilosc", Variant(2.0)}, {"CenaJednostkowa", Variant(9.5)}},
+         {{"RepID", Variant(1)},
+          {"DokMagID", Variant(33)},
+          {"KlientID", Variant(5)},
+          {"TowarID", Variant(20)},
+          {"Ilosc", Variant(2.0)},
+          {"CenaJednostkowa", Variant(9.5)}},
          "1"},
         {false,
-         SqlLines({"Update dba.ResultProdInfoDM set", " Ilość = :Ilosc", " where RepID = :RepID and",
-                   "       DokMagID = :DokMagID and", "       KlientID = :KlientID and",
-                   "       TowarID = :TowarID"}),
-         {{"Ilosc", Variant(5.0)}, {"RepID", Variant(1)}, {"DokMagID", Variant(33)},
-          {"KlientID", Variant(5)}, {"TowarID", Variant(20)}},
+         SqlLines({"Update dba.ResultProdInfoDM set", " Ilość = :Ilosc",
+                   " where RepID = :RepID and", "       DokMagID = :DokMagID and",
+                   "       KlientID = :KlientID and", "       TowarID = :TowarID"}),
+         {{"Ilosc", Variant(5.0)},
+          {"RepID", Variant(1)},
+          {"DokMagID", Variant(33)},
+          {"KlientID", Variant(5)},
+          {"TowarID", Variant(20)}},
          "1"},
         {false,
          SqlLines({"Select rpi.Ilość", " from dba.ResultProdInfoDM rpi",
@@ -251,7 +259,8 @@ TEST_F(SqlServerText, TheProgramsStatementsRunAsWritten) {
          {{"DokMagID", Variant(33)}},
          ""},
         {false,
-         SqlLines({"Select t3.TO3_ID_JEDN_PODST", " from TOWAR3 t3", " where t3.TO3_ID = :TowarId"}),
+         SqlLines(
+             {"Select t3.TO3_ID_JEDN_PODST", " from TOWAR3 t3", " where t3.TO3_ID = :TowarId"}),
          {{"TowarId", Variant(20)}},
          "3"},
         {false,
@@ -267,7 +276,8 @@ TEST_F(SqlServerText, TheProgramsStatementsRunAsWritten) {
          {{"EXID", Variant("WZ/1/2024")}, {"FakturaId", Variant(700)}},
          "2"},
         {true,
-         SqlLines({"SELECT * FROM CDN.Towary", "WHERE Twr_TwrId IN (SELECT Id_obiektu FROM Wymiana_Danych",
+         SqlLines({"SELECT * FROM CDN.Towary",
+                   "WHERE Twr_TwrId IN (SELECT Id_obiektu FROM Wymiana_Danych",
                    "WHERE Typ_obiektu='PRODUKT')"}),
          {},
          "10"},
@@ -307,8 +317,11 @@ TEST_F(SqlServerText, TheProgramsStatementsRunAsWritten) {
          SqlLines({"Insert into dbo.wymiana_danych(id, id_obiektu, typ_obiektu, data_operacji, "
                    "num1,num2)",
                    " values( :KolejkaId, :ID, :Typ, GetDate(), :CRMId,:Num2)"}),
-         {{"KolejkaId", Variant(3)}, {"ID", Variant(11)}, {"Typ", Variant("FakturaEXID")},
-          {"CRMId", Variant(33)}, {"Num2", Variant::Null()}},
+         {{"KolejkaId", Variant(3)},
+          {"ID", Variant(11)},
+          {"Typ", Variant("FakturaEXID")},
+          {"CRMId", Variant(33)},
+          {"Num2", Variant::Null()}},
          "1"},
         {true,
          SqlLines({"Insert into qadx.x7ln_mstr",
@@ -350,13 +363,14 @@ TEST_F(SqlServerText, TheProgramsStatementsRunAsWritten) {
             ADD_FAILURE() << e.what();
         }
     }
-    EXPECT_EQ(Value(erp, "select BZp_NumerString from CDN.BnkZapisy where BZp_BZpId = 9").ToString(),
-              "KP/7");
+    EXPECT_EQ(
+        Value(erp, "select BZp_NumerString from CDN.BnkZapisy where BZp_BZpId = 9").ToString(),
+        "KP/7");
     EXPECT_EQ(Value(erp, "select Data_operacji from dbo.Wymiana_Danych where Id = 3").Type(),
               core::varDate);
-    EXPECT_EQ(Value(erp, "select u##x7ln_app from qadx.x7ln_mstr where progress_recid = 1")
-                  .ToString(),
-              "WZ");
+    EXPECT_EQ(
+        Value(erp, "select u##x7ln_app from qadx.x7ln_mstr where progress_recid = 1").ToString(),
+        "WZ");
 }
 
 TEST_F(SqlServerText, TextsCompareWithoutTrailingBlanksButWithLetterCase) {

@@ -169,7 +169,8 @@ TEST(SqliteAddition, PlusBecomesACallWithSqlServersGrouping) {
         {"select a + b - c", "select (TSQL_ADD(a, b) - c)"},
         {"select a + b * c, a * b + c", "select TSQL_ADD(a, b * c), TSQL_ADD(a * b, c)"},
         {"select -a + +b", "select TSQL_ADD(-a, +b)"},
-        {"where x = a + 1 and y <> 'p' + :P", "where x = TSQL_ADD(a, 1) and y <> TSQL_ADD('p', :P)"},
+        {"where x = a + 1 and y <> 'p' + :P",
+         "where x = TSQL_ADD(a, 1) and y <> TSQL_ADD('p', :P)"},
         {"(Knt_Nazwa1+Knt_Nazwa2) COLLATE DATABASE_DEFAULT",
          "(TSQL_ADD(Knt_Nazwa1, Knt_Nazwa2)) COLLATE DATABASE_DEFAULT"},
         {"a COLLATE X + b", "TSQL_ADD(a COLLATE X, b)"},
@@ -216,7 +217,8 @@ TEST(SqliteDialect, HashNamesTheirParametersAndUnicodeTexts) {
          "values(qadx.x7ln_mstr_seq.nextval, :u__x7ln_app)"},
         {"select 'u##a', \"u##b\", t.u##c from t -- u##d",
          "select 'u##a', \"u##b\", t.\"u##c\" from t -- u##d"},
-        {"select N'Łódź' + n'x', N 'y', N, Nazwa from t", "select 'Łódź' + 'x', N 'y', N, Nazwa from t"},
+        {"select N'Łódź' + n'x', N 'y', N, Nazwa from t",
+         "select 'Łódź' + 'x', N 'y', N, Nazwa from t"},
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(RewriteTokens(in), out) << in;

@@ -99,8 +99,9 @@ private:
         // A dotted name or a number with decimals.
         size_t j = i + 1;
         while (j + 1 < end && IsSymbol(t_[j], '.') &&
-               (t_[j + 1].Kind == SqlTokenKind::Word || t_[j + 1].Kind == SqlTokenKind::QuotedName ||
-                IsSymbol(t_[j + 1], '*') || IsSymbol(t_[j + 1], '.')))
+               (t_[j + 1].Kind == SqlTokenKind::Word ||
+                t_[j + 1].Kind == SqlTokenKind::QuotedName || IsSymbol(t_[j + 1], '*') ||
+                IsSymbol(t_[j + 1], '.')))
             j += IsSymbol(t_[j + 1], '.') ? 1 : 2;
         // The exponent of 1.5e+3 is split by its sign.
         const std::string_view last = t_[j - 1].Text;
@@ -249,8 +250,7 @@ std::string_view TextOf(sqlite3_value* v) {
 
 // A text as SQL Server converts it to a number: blanks around and a leading
 // "+" allowed, nothing else.
-template <typename T>
-bool ReadNumber(std::string_view text, T& value) {
+template <typename T> bool ReadNumber(std::string_view text, T& value) {
     std::string trimmed = core::Trim(text);
     std::string_view s(trimmed);
     if (!s.empty() && s.front() == '+')
@@ -350,9 +350,8 @@ std::string RewriteAdditions(std::string_view sql) {
 }
 
 int RegisterAddFunction(sqlite3* db) {
-    return sqlite3_create_function_v2(db, AddFunctionName, 2,
-                                      SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, AddFunction,
-                                      nullptr, nullptr, nullptr);
+    return sqlite3_create_function_v2(db, AddFunctionName, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                      nullptr, AddFunction, nullptr, nullptr, nullptr);
 }
 
 } // namespace pelmora::db::sqlite

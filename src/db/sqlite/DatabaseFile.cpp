@@ -109,8 +109,8 @@ void FlushDirectory(const fs::path& dir) {
         const int error = errno;
         if (fd >= 0)
             ::close(fd);
-        throw DbError(DbErrorKind::Other, "Nie można utrwalić folderu " + dir.string() + ": " +
-                                              std::strerror(error));
+        throw DbError(DbErrorKind::Other,
+                      "Nie można utrwalić folderu " + dir.string() + ": " + std::strerror(error));
     }
     ::close(fd);
 }

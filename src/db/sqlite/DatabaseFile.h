@@ -14,7 +14,8 @@ struct sqlite3;
 namespace pelmora::db::sqlite {
 
 // The file database `catalog` has in data directory `dir` (when it is new).
-std::filesystem::path DatabaseFileName(const std::filesystem::path& dir, const std::string& catalog);
+std::filesystem::path DatabaseFileName(const std::filesystem::path& dir,
+                                       const std::string& catalog);
 
 // The file of database `catalog` in `dir`: the same letters first, otherwise
 // without regard to case (database names are not case-sensitive on SQL

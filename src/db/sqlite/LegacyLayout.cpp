@@ -27,7 +27,7 @@ namespace {
 constexpr const char* TemporarySuffix = ".przenoszenie-";
 
 struct LegacySchema {
-    std::string Name;     // the file's stem
+    std::string Name; // the file's stem
     fs::path File;
     std::string Attached; // its name on the converting connection
 };
@@ -81,8 +81,8 @@ std::vector<LegacyObject> ObjectsOf(sqlite3* db, const std::string& attached) {
 // Carries the AUTOINCREMENT counters of an old schema file over, so no
 // number is handed out twice.
 void CopySequences(sqlite3* db, const LegacySchema& schema) {
-    const std::string sql = "SELECT name, seq FROM " + QuoteName(schema.Attached) +
-                            ".sqlite_sequence";
+    const std::string sql =
+        "SELECT name, seq FROM " + QuoteName(schema.Attached) + ".sqlite_sequence";
     sqlite3_stmt* read = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &read, nullptr) != SQLITE_OK) {
         sqlite3_finalize(read); // the file has no AUTOINCREMENT table
@@ -98,8 +98,8 @@ void CopySequences(sqlite3* db, const LegacySchema& schema) {
                             ") WHERE name = '" + core::ReplaceAll(stored, "'", "''") + "'");
         if (sqlite3_changes(db) == 0)
             ExecuteText(db, "INSERT INTO sqlite_sequence(name, seq) VALUES('" +
-                                core::ReplaceAll(stored, "'", "''") + "', " +
-                                std::to_string(seq) + ")");
+                                core::ReplaceAll(stored, "'", "''") + "', " + std::to_string(seq) +
+                                ")");
     }
     DbError error = MakeError(db, rc);
     sqlite3_finalize(read);
@@ -199,8 +199,8 @@ fs::path ConvertLegacyFolder(const fs::path& folder, const fs::path& file,
         if (ec) {
             std::error_code existsError;
             if (!fs::exists(file, existsError))
-                throw DbError(DbErrorKind::Other, "Nie można utworzyć " + file.string() + ": " +
-                                                      ec.message());
+                throw DbError(DbErrorKind::Other,
+                              "Nie można utworzyć " + file.string() + ": " + ec.message());
             // Another program converted the folder first: its file stands.
             RemoveDatabaseFile(temp);
             return file;

@@ -167,14 +167,14 @@ private:
     std::set<std::string> created_; // upper-case stored names this text creates
 
     // State of the current statement.
-    std::string verb_;               // its first word, upper case
-    bool asWritten_ = false;         // PRAGMA, ATTACH, DETACH: left alone
+    std::string verb_;                  // its first word, upper case
+    bool asWritten_ = false;            // PRAGMA, ATTACH, DETACH: left alone
     std::vector<bool> fromList_{false}; // per parenthesis level: inside a FROM list
     Slot slot_ = Slot::None;
-    std::string previousWord_;       // the previous significant token when a word, upper case
-    bool updateTargetNext_ = false;  // the next Source is the UPDATE's target
-    std::string updateTarget_;       // Key of the UPDATE's target
-    bool tableOnNext_ = false;       // the next ON names an index's or trigger's table
+    std::string previousWord_;            // the previous significant token when a word, upper case
+    bool updateTargetNext_ = false;       // the next Source is the UPDATE's target
+    std::string updateTarget_;            // Key of the UPDATE's target
+    bool tableOnNext_ = false;            // the next ON names an index's or trigger's table
     std::optional<std::string> onSchema_; // where that table is when unqualified
 };
 
@@ -207,8 +207,7 @@ void Mapper::NoSchema(const std::string& schema, const Chain& c) const {
                                           schema + " (nazwa " + Written(c) + ")");
 }
 
-Mapper::Resolved Mapper::Local(const std::string& schema, const Chain& c,
-                               size_t objectPart) const {
+Mapper::Resolved Mapper::Local(const std::string& schema, const Chain& c, size_t objectPart) const {
     Resolved r;
     r.Schema = schema;
     r.Stored = StoredName(schema, Part(c, objectPart));

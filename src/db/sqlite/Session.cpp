@@ -90,8 +90,8 @@ std::unique_ptr<Session> Session::OpenFile(const fs::path& file, const std::stri
         // Reading the list tells a damaged or foreign file at open.
         session->schemas_ = ListedSchemas(session->db_, "main", file);
     } catch (const DbError& e) {
-        const std::string prefix = "Nie można otworzyć bazy danych " + catalog + " (plik " +
-                                   file.string() + ")";
+        const std::string prefix =
+            "Nie można otworzyć bazy danych " + catalog + " (plik " + file.string() + ")";
         const std::string text = e.what();
         throw DbError(DbErrorKind::ConnectionFailed,
                       text.find(file.string()) == std::string::npos ? prefix + ": " + text : text,
@@ -107,15 +107,14 @@ std::unique_ptr<Session> Session::Open(const fs::path& dir, const std::string& c
                                                  dir.string());
     std::error_code ec;
     if (!fs::is_directory(dir, ec))
-        Raise(DbErrorKind::ConnectionFailed, "Nie ma folderu baz danych " + dir.string() +
-                                                 " (baza danych " + catalog + ")");
+        Raise(DbErrorKind::ConnectionFailed,
+              "Nie ma folderu baz danych " + dir.string() + " (baza danych " + catalog + ")");
     std::optional<fs::path> file = FindDatabaseFile(dir, catalog);
     if (!file) {
         if (std::optional<fs::path> legacy = FindLegacyFolder(dir, catalog))
             file = ConvertLegacyFolder(*legacy, LegacyTarget(*legacy), catalog);
         else
-            Raise(DbErrorKind::ConnectionFailed, "Nie ma bazy danych " + catalog +
-                                                     ": brak pliku " +
+            Raise(DbErrorKind::ConnectionFailed, "Nie ma bazy danych " + catalog + ": brak pliku " +
                                                      DatabaseFileName(dir, catalog).string());
     }
     return OpenFile(*file, catalog);
@@ -138,8 +137,8 @@ std::unique_ptr<Session> Session::Create(const fs::path& file, const std::string
         sqlite3_close_v2(db);
         RemoveDatabaseFile(file);
         throw DbError(DbErrorKind::Other,
-                      "Nie można utworzyć pliku bazy danych " + file.string() + ": " + e.what(),
-                      {}, e.NativeError());
+                      "Nie można utworzyć pliku bazy danych " + file.string() + ": " + e.what(), {},
+                      e.NativeError());
     }
     return OpenFile(file, catalog);
 }
@@ -181,9 +180,9 @@ void Session::DropSchemaObjects(const std::string& schema) {
         return DefaultSchemaName;
     };
     for (const char* type : {"view", "table"}) {
-        const std::vector<std::string> names = ReadColumn(
-            db_, std::string("SELECT name FROM main.sqlite_master WHERE type = '") + type +
-                     "' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+        const std::vector<std::string> names =
+            ReadColumn(db_, std::string("SELECT name FROM main.sqlite_master WHERE type = '") +
+                                type + "' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
         for (const std::string& name : names)
             if (core::SameText(schemaOf(name), schema) &&
                 !core::SameText(schemaOf(name), SystemSchemaName))
@@ -201,9 +200,8 @@ std::string Session::Translate(const std::string& sql) {
 bool Session::HasObject(const std::string& storedName) {
     if (!objects_) {
         objects_.emplace();
-        for (const std::string& name :
-             ReadColumn(db_, "SELECT name FROM main.sqlite_master"
-                             " WHERE type IN ('table', 'view', 'index')"))
+        for (const std::string& name : ReadColumn(db_, "SELECT name FROM main.sqlite_master"
+                                                       " WHERE type IN ('table', 'view', 'index')"))
             objects_->insert(core::UpperCase(name));
     }
     return objects_->count(core::UpperCase(storedName)) != 0;
@@ -229,14 +227,15 @@ ForeignSchema Session::OtherCatalog(const std::string& catalog, const std::strin
             else
                 Raise(DbErrorKind::ConnectionFailed,
                       "Nie ma bazy danych " + catalog + " w folderze " + dir_.string() +
-                          ": brak pliku " + DatabaseFileName(dir_, catalog).string() +
-                          " (nazwa " + written + ")");
+                          ": brak pliku " + DatabaseFileName(dir_, catalog).string() + " (nazwa " +
+                          written + ")");
         }
         if (InTransaction())
             Raise(DbErrorKind::Other, "Bazy danych " + catalog + " (plik " + file->string() +
                                           ") nie można dołączyć w trakcie transakcji (nazwa " +
-                                          written + "); pierwsze odwołanie do niej musi paść "
-                                                    "poza transakcją");
+                                          written +
+                                          "); pierwsze odwołanie do niej musi paść "
+                                          "poza transakcją");
         Attached attached{file->stem().string(), *file, {}};
         try {
             AttachFile(db_, *file, attached.Name);

@@ -77,19 +77,19 @@ private:
 
     // Another database of the data directory, attached.
     struct Attached {
-        std::string Name;                 // its name on the connection
+        std::string Name; // its name on the connection
         std::filesystem::path File;
         std::vector<std::string> Schemas; // as it lists them
     };
 
     sqlite3* db_;
-    std::filesystem::path file_;  // the database file
-    std::filesystem::path dir_;   // the data directory: the file's folder
-    std::string catalog_;         // the database's name as the connection gave it
+    std::filesystem::path file_; // the database file
+    std::filesystem::path dir_;  // the data directory: the file's folder
+    std::string catalog_;        // the database's name as the connection gave it
     std::string defaultSchema_ = DefaultSchemaName;
-    std::vector<std::string> schemas_;                 // read for each translation
-    std::optional<std::set<std::string>> objects_;    // upper-case stored names, read on demand
-    std::map<std::string, Attached> other_;            // key: upper-case catalog
+    std::vector<std::string> schemas_;             // read for each translation
+    std::optional<std::set<std::string>> objects_; // upper-case stored names, read on demand
+    std::map<std::string, Attached> other_;        // key: upper-case catalog
 };
 
 } // namespace pelmora::db::sqlite

@@ -25,17 +25,17 @@ bool IsWord(const SqlToken& t, std::string_view word) {
 }
 
 bool IsTextType(std::string_view word) {
-    static const std::set<std::string> types = {"CHAR",   "VARCHAR", "NCHAR",   "NVARCHAR",
-                                                "TEXT",   "NTEXT",   "CHARACTER", "NATIONAL",
-                                                "CLOB",   "SYSNAME", "VARCHAR2", "NVARCHAR2"};
+    static const std::set<std::string> types = {"CHAR", "VARCHAR", "NCHAR",     "NVARCHAR",
+                                                "TEXT", "NTEXT",   "CHARACTER", "NATIONAL",
+                                                "CLOB", "SYSNAME", "VARCHAR2",  "NVARCHAR2"};
     return types.count(core::UpperCase(word)) != 0;
 }
 
 // Words that end a column's type and begin its constraints.
 bool EndsType(std::string_view word) {
-    static const std::set<std::string> words = {
-        "CONSTRAINT", "PRIMARY", "NOT",       "NULL", "UNIQUE",   "CHECK",
-        "DEFAULT",    "COLLATE", "REFERENCES", "AS",  "GENERATED", "IDENTITY"};
+    static const std::set<std::string> words = {"CONSTRAINT", "PRIMARY", "NOT",       "NULL",
+                                                "UNIQUE",     "CHECK",   "DEFAULT",   "COLLATE",
+                                                "REFERENCES", "AS",      "GENERATED", "IDENTITY"};
     return words.count(core::UpperCase(word)) != 0;
 }
 
@@ -155,8 +155,8 @@ private:
     }
 
     const std::vector<SqlToken> t_;
-    std::vector<size_t> close_;      // per "(": its ")"
-    std::set<size_t> insertBefore_;  // tokens the collation goes in front of
+    std::vector<size_t> close_;     // per "(": its ")"
+    std::set<size_t> insertBefore_; // tokens the collation goes in front of
 };
 
 } // namespace
