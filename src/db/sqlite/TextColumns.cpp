@@ -3,6 +3,7 @@
 #include "core/Text.h"
 #include "db/SqlLexer.h"
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -162,6 +163,12 @@ private:
 } // namespace
 
 std::string CollateTextColumns(std::string_view sql) {
+    // Only CREATE TABLE and ALTER TABLE declare columns.
+    constexpr std::string_view Table = "table";
+    const auto found = std::search(sql.begin(), sql.end(), Table.begin(), Table.end(),
+                                   [](char a, char b) { return (a | 0x20) == b; });
+    if (found == sql.end())
+        return std::string(sql);
     return Step(sql).Run();
 }
 
