@@ -1,5 +1,6 @@
 #include "app/EmbeddedInstallation.h"
 
+#include "core/Text.h"
 #include "db/DbError.h"
 
 #include <algorithm>
@@ -74,17 +75,40 @@ fs::path SchemaDirectory() {
 }
 
 std::vector<db::EmbeddedSchema> SchemasIn(const fs::path& folder) {
-    std::vector<fs::path> files;
+    struct File {
+        fs::path Path;
+        std::string Stem;   // "dba", "dba.sales"
+        std::string Schema; // "dba"
+    };
+    std::vector<File> files;
     std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file(ec) && it->path().extension() == ".sql")
-            files.push_back(it->path());
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError) || it->path().extension() != ".sql")
+            continue;
+        const std::string stem = it->path().stem().string();
+        const std::string schema = stem.substr(0, stem.find('.'));
+        if (!schema.empty())
+            files.push_back({it->path(), stem, schema});
+    }
     if (files.empty())
         throw db::DbError(db::DbErrorKind::Other, "No schema files in " + folder.string());
-    std::sort(files.begin(), files.end());
+    // By name without ".sql", so "dba.sql" runs before "dba.sales.sql"; letter
+    // case aside, as schema names are.
+    std::sort(files.begin(), files.end(), [](const File& a, const File& b) {
+        const std::string ua = core::UpperCase(a.Stem), ub = core::UpperCase(b.Stem);
+        return ua != ub ? ua < ub : a.Stem < b.Stem;
+    });
     std::vector<db::EmbeddedSchema> schemas;
-    for (const fs::path& f : files)
-        schemas.push_back({f.stem().string(), {f}});
+    for (const File& f : files) {
+        auto same = std::find_if(schemas.begin(), schemas.end(), [&f](const db::EmbeddedSchema& s) {
+            return core::SameText(s.Name, f.Schema);
+        });
+        if (same == schemas.end())
+            schemas.push_back({f.Schema, {f.Path}});
+        else
+            same->Scripts.push_back(f.Path);
+    }
     return schemas;
 }
 

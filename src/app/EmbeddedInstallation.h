@@ -1,8 +1,10 @@
 #pragma once
 // Fresh embedded CRM and ERP databases made from the schema files an
-// installation carries (deploy/schema: crm/*.sql and erp/*.sql, one file per
-// schema, named after it). The tests, the demo installation and a new embedded
-// installation use these.
+// installation carries (deploy/schema: crm/*.sql and erp/*.sql). A schema has
+// its own file, `<schema>.sql`, and one file per object family that adds to
+// it, `<schema>.<family>.sql` (crm/dba.sales.sql), so two families never edit
+// one file. The tests, the demo installation and a new embedded installation
+// use these.
 
 #include "db/EmbeddedDatabase.h"
 
@@ -34,15 +36,18 @@ std::filesystem::path DeployDirectory();
 // and <program file's dir>/schema. Raises db::DbError when none exists.
 std::filesystem::path SchemaDirectory();
 
-// The schemas of one database: every *.sql in `folder`, in name order, each
-// run inside the schema named after its file ("dba.sql" -> dba). Raises
-// db::DbError when the folder holds none.
+// The schemas of one database from the *.sql files in `folder`: the schema
+// of a file is its name up to the first dot ("dba.sql", "dba.sales.sql" ->
+// dba; letter case aside), each schema's files in the order of their names
+// without ".sql" ("dba" before "dba.sales"), letter case aside, and the
+// schemas in the order of their first files. Raises db::DbError when the
+// folder holds none.
 std::vector<db::EmbeddedSchema> SchemasIn(const std::filesystem::path& folder);
 
-// Creates the embedded database `catalog` under `dataDir` (dataDir/<catalog>/)
-// from the CRM's or the ERP's schema files of `schemaDir` (default:
-// SchemaDirectory()). An existing schema file is an error unless
-// `replaceExisting`. Raises db::DbError.
+// Creates the embedded database `catalog` under `dataDir`
+// (dataDir/<catalog>.sqlite, all schemas in one file) from the CRM's or the
+// ERP's schema files of `schemaDir` (default: SchemaDirectory()). A schema the
+// database has already is an error unless `replaceExisting`. Raises db::DbError.
 void CreateEmbeddedCrmDatabase(const std::filesystem::path& dataDir, const std::string& catalog,
                                bool replaceExisting = false,
                                const std::filesystem::path& schemaDir = {});

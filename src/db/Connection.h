@@ -5,9 +5,10 @@
 //    Initial Catalog=...;Data Source=..."
 // and its `Data Source` picks the backend:
 //   - "sqlite:DIR": the embedded backend. DIR (relative to `baseDir` unless
-//     absolute) holds the folder `<Initial Catalog>`, which holds one file
-//     `<schema>.sqlite` per schema, each attached under its schema name
-//     (see EmbeddedDatabase.h). A missing folder fails the open.
+//     absolute) holds the file `<Initial Catalog>.sqlite` with all schemas of
+//     the database (see EmbeddedDatabase.h). A missing file fails the open; a
+//     database of the old layout (a folder with a file per schema) is
+//     converted first.
 //   - anything else: Microsoft SQL Server through unixODBC: Server from `Data
 //     Source`, Database from `Initial Catalog`, UID/PWD from `User ID`/`Password`,
 //     with the ODBC driver `odbcDriver` (FreeTDS when empty).
@@ -51,7 +52,8 @@ public:
     // Closes the connection if open, then opens it from `connectionString`.
     // `baseDir` is the directory a relative "sqlite:DIR" is resolved against
     // (the program directory). Raises DbError (ConnectionFailed when the database
-    // cannot be reached or the embedded folder is missing).
+    // cannot be reached or its embedded file is missing; the message names the
+    // server and driver, or the file).
     void Open(const std::string& connectionString, const std::filesystem::path& baseDir,
               const std::string& odbcDriver = {});
     // Rolls back an open transaction and closes; does nothing when closed.

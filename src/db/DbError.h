@@ -10,7 +10,8 @@ namespace pelmora::db {
 enum class DbErrorKind {
     DuplicateKey,     // a primary-key or unique constraint refused a row
     ConnectionFailed, // the database could not be reached, or the link was lost
-    Other,            // everything else: bad statement, lock timeout, misuse
+    LockTimeout,      // another connection held a lock longer than this one would wait
+    Other,            // everything else: bad statement, misuse
 };
 
 class DbError : public std::runtime_error {

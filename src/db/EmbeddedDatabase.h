@@ -1,14 +1,20 @@
 #pragma once
 // The layout of an embedded database and its creation.
 //
-// NOTE: this layout is what the embedded backend opens (sqlite/Session.cpp) and
-// what the schema files under deploy/ are written for:
-//   DIR/<catalog>/<schema>.sqlite   one SQLite file per schema, attached under
-//                                   the schema name (file stem)
-//   DIR/<catalog>/main.db           the connection's (empty) main database; it
-//                                   makes commits across schemas atomic
-// Unqualified names resolve in the schemas in the order of their names
-// (case-insensitive): dba before dbo, CDN before dbo, qad, qadx.
+// NOTE: this layout is what the embedded backend opens (sqlite/Session.cpp,
+// sqlite/NameMapper.h) and what the schema files under deploy/ are written for:
+//   DIR/<catalog>.sqlite     one SQLite file per database, holding all its
+//                            schemas; WAL journal (DIR/<catalog>.sqlite-wal and
+//                            -shm beside it while it is open), a flush at every
+//                            commit, so a commit is atomic across its schemas
+//   "sys.schemas"            the table of the database's schemas (column name)
+//   a table, view or index of schema dbo is stored under its own name, one of
+//   any other schema under "schema.name" ("dba.Zakres", "CDN.Kontrahenci"),
+//   the schema spelt as the list spells it. Statements name them as on SQL
+//   Server: dba.Zakres, [dbo].[ORDER_HEADER], CRM.dbo.CUSTOMER, or unqualified
+//   (dbo first, then the other schemas in name order).
+// The old layout (DIR/<catalog>/<schema>.sqlite with main.db) is converted on
+// first open and kept as DIR/<catalog>.old (sqlite/LegacyLayout.h).
 //
 // NOTE: value storage on SQLite, which schema files and data loaders must follow:
 //   - date and time columns are declared DATE, DATETIME, DATETIME2,
@@ -22,42 +28,49 @@
 //   - a sequence `schema.name` (used as `schema.name.nextval`) is a table
 //     `name` in that schema with one INTEGER column `Value` holding the last
 //     number handed out (start it with one row, 0); nextval adds 1 and returns it.
-//   - texts compare exactly and case-sensitively (collation BINARY; the name
-//     DATABASE_DEFAULT is the same collation).
+//   - texts compare case-sensitively and, as on SQL Server, without trailing
+//     blanks: text columns get the collation RTRIM when they are created
+//     (sqlite/TextColumns.h), and DATABASE_DEFAULT compares the same way.
+//   - `+` joins texts and adds numbers (sqlite/Addition.h).
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace pelmora::db {
 
-// File name of the connection's main database inside a catalog folder.
-inline constexpr const char* EmbeddedMainFile = "main.db";
-// Ending of a schema file.
-inline constexpr const char* EmbeddedSchemaExtension = ".sqlite";
+// Ending of a database file.
+inline constexpr const char* EmbeddedFileExtension = ".sqlite";
 
 struct EmbeddedSchema {
     std::string Name;                           // "dba", "dbo", "CDN", ...
     std::vector<std::filesystem::path> Scripts; // UTF-8 SQL files run in order
 };
 
-// The folder of catalog `catalog` under `dir`.
-std::filesystem::path EmbeddedCatalogPath(const std::filesystem::path& dir,
-                                          const std::string& catalog);
+// The file of database `catalog` under `dir`.
+std::filesystem::path EmbeddedDatabaseFile(const std::filesystem::path& dir,
+                                           const std::string& catalog);
 
-// The connection string that opens that catalog on the embedded backend.
+// The connection string that opens that database on the embedded backend.
 std::string EmbeddedConnectionString(const std::filesystem::path& dir, const std::string& catalog);
 
-// Creates DIR/<catalog>/ (and DIR when missing) with the main file and one
-// empty file per schema, then runs each schema's scripts with that schema's
-// file as the main database, so the scripts name their tables unqualified.
-// Each script runs in one transaction (so it holds no BEGIN or COMMIT of its
-// own) and goes through the same token step as the program's statements
-// (u##pt_part needs no quotes); the registered functions are available.
-// An existing schema file is an error unless `replaceExisting`, which deletes
-// it first. Raises DbError; a failed script leaves nothing of itself.
+// Creates DIR (when missing) and DIR/<catalog>.sqlite (unless it exists; an
+// old-layout database is converted first), then lists each schema and runs
+// its scripts with that schema as the default of unqualified names, so the
+// scripts name their tables unqualified. The scripts go through the same
+// translation as the program's statements (u##pt_part needs no quotes) and
+// have the registered functions; they hold no BEGIN or COMMIT of their own.
+// A schema the database lists already is an error unless `replaceExisting`,
+// which drops its tables and views first; schemas not named stay as they are.
+// Everything runs in one transaction: on failure nothing is changed, and a
+// file this call made is removed. Raises DbError naming the script.
 void CreateEmbeddedDatabase(const std::filesystem::path& dir, const std::string& catalog,
                             const std::vector<EmbeddedSchema>& schemas,
                             bool replaceExisting = false);
+
+// Flushes (xSync calls and directory flushes) the embedded backend has asked
+// of the disk since the process started; for benchmarks.
+uint64_t EmbeddedFlushCount();
 
 } // namespace pelmora::db

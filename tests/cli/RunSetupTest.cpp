@@ -70,7 +70,7 @@ protected:
 
 TEST_F(SetupAndRun, DemoTransferChangesTheDifferingContractorsOnce) {
     for (const char* path : {"Pelmora.ini", "Log", "XML/ObjectRules.xml", "Work", "Transformacje",
-                             "db/CRM/dbo.sqlite", "db/ERP/CDN.sqlite", "Klienci.xml"})
+                             "db/CRM.sqlite", "db/ERP.sqlite", "Klienci.xml"})
         EXPECT_TRUE(fs::exists(Inst() / path)) << path;
     EXPECT_EQ(ContractorStreet(1003), "ul. Kościuszki");
 
@@ -142,7 +142,7 @@ TEST_F(SetupAndRun, SetupRefusesAnExistingDirectoryAndChangesNothing) {
     const fs::path empty = temp_.Path() / "empty";
     fs::create_directories(empty);
     EXPECT_EQ(RunCli("setup '" + empty.string() + "'").Status, 0);
-    EXPECT_TRUE(fs::exists(empty / "db" / "ERP" / "CDN.sqlite"));
+    EXPECT_TRUE(fs::exists(empty / "db" / "ERP.sqlite"));
 }
 
 TEST_F(SetupAndRun, AConfigurationThatSelectsNothingIsNoSuccess) {

@@ -7,40 +7,13 @@
 #include "db/DbError.h"
 #include "db/EmbeddedDatabase.h"
 #include "db/Query.h"
-#include "db/sqlite/Dialect.h"
 
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <filesystem>
 
 using namespace pelmora;
 using namespace pelmora::db;
-
-TEST(SqliteCatalogStep, RewritesOnlyThreePartNamesItsResolverKnows) {
-    // Knows the catalog CRM (any case) with the schemas dbo and dba.
-    const sqlite::CatalogResolver resolve =
-        [](const std::string& catalog, const std::string& schema) -> std::optional<std::string> {
-        if (catalog == "CRM" || catalog == "crm" || catalog == "C]M")
-            return "CRM." + schema;
-        return std::nullopt;
-    };
-    const std::pair<const char*, const char*> cases[] = {
-        {"select * from CRM.dbo.CUSTOMER c join ERP.cdn.Kontrahenci k on 1=1",
-         "select * from \"CRM.dbo\".CUSTOMER c join ERP.cdn.Kontrahenci k on 1=1"},
-        {"from [CRM].[dbo].[CUSTOMER]", "from \"CRM.dbo\".[CUSTOMER]"},
-        {"from \"crm\".dba.Zakres", "from \"CRM.dba\".Zakres"},
-        {"from [C]]M].dbo.X", "from \"CRM.dbo\".X"},
-        // Four parts, a sequence, strings and comments stay as written.
-        {"select CRM.dbo.CUSTOMER.CUS_GUID from t", "select CRM.dbo.CUSTOMER.CUS_GUID from t"},
-        {"select X.CRM.dbo.T from t", "select X.CRM.dbo.T from t"},
-        {"values(CRM.seq.nextval)", "values(CRM.seq.nextval)"},
-        {"select 'CRM.dbo.T' -- CRM.dbo.T\n", "select 'CRM.dbo.T' -- CRM.dbo.T\n"},
-        {"select dbo.CUSTOMER.CUS_GUID from dbo.CUSTOMER",
-         "select dbo.CUSTOMER.CUS_GUID from dbo.CUSTOMER"},
-    };
-    for (const auto& [in, out] : cases)
-        EXPECT_EQ(sqlite::ResolveCatalogNames(in, resolve), out) << in;
-}
 
 namespace {
 
@@ -106,11 +79,84 @@ TEST_F(CrossCatalog, WritesThroughAnotherCatalogReachItsOwnConnection) {
     EXPECT_EQ(test::CountRows(crm, "dbo.CUSTOMER"), 1);
 }
 
-TEST_F(CrossCatalog, UnknownCatalogOrSchemaIsTheDatabasesError) {
-    for (const char* sql : {"select * from BRAK.dbo.CUSTOMER", "select * from CRM.dba.CUSTOMER"}) {
-        Query q(erp, sql);
-        EXPECT_THROW(q.Open(), DbError) << sql;
+TEST_F(CrossCatalog, MissingDatabaseOrSchemaIsNamedWithItsFile) {
+    const std::string crmFile = EmbeddedDatabaseFile(dir / "db", "CRM").string();
+    struct Case {
+        const char* Sql;
+        DbErrorKind Kind;
+        std::vector<std::string> Named; // what the message must name
+    };
+    const Case cases[] = {
+        {"select * from BRAK.dbo.CUSTOMER",
+         DbErrorKind::ConnectionFailed,
+         {"Nie ma bazy danych BRAK", (dir / "db" / "BRAK.sqlite").string(), "BRAK.dbo.CUSTOMER"}},
+        {"select * from CRM.dba.CUSTOMER",
+         DbErrorKind::Other,
+         {"nie ma schematu dba", crmFile, "CRM.dba.CUSTOMER"}},
+        {"select * from ERP.xyz.Kontrahenci",
+         DbErrorKind::Other,
+         {"nie ma schematu xyz", "ERP.sqlite", "ERP.xyz.Kontrahenci"}},
+    };
+    for (const Case& c : cases) {
+        Query q(erp, c.Sql);
+        try {
+            q.Open();
+            ADD_FAILURE() << c.Sql;
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.Kind(), c.Kind) << e.what();
+            for (const std::string& part : c.Named)
+                EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).find("syntax error"), std::string::npos) << e.what();
+        }
     }
     // The own catalog's name leads to its schema, where there is no such table.
     EXPECT_THROW(erp.Execute("select * from ERP.CDN.Brak"), DbError);
+
+    // A database file that goes away before its first use is named, not a
+    // syntax error.
+    erp.Close();
+    std::filesystem::remove(crmFile);
+    erp.Open(EmbeddedConnectionString("db", "ERP"), dir.Path());
+    try {
+        erp.Execute("select * from [CRM].dbo.CUSTOMER");
+        ADD_FAILURE() << "read a removed database";
+    } catch (const DbError& e) {
+        EXPECT_NE(std::string(e.what()).find(crmFile), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()).find("near"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(CrossCatalog, TheCustomerComparisonRunsAsWrittenForSqlServer) {
+    // The comparison of the customer transfer as SQL Server gets it: bracketed
+    // database names, lower-case cdn, + joining the name parts, the default
+    // collation on both sides (which ignores trailing blanks).
+    crm.Execute("CREATE TABLE dbo.ADDRESS(ADR_GUID_CUS INT, ADR_CITY NVARCHAR(50))");
+    crm.Execute("CREATE TABLE dbo.CUSTOMER_ORGANIZATION(CUO_GUID_CUS INT, CUO_EXID_CUS INT)");
+    erp.Execute("ALTER TABLE CDN.Kontrahenci ADD Knt_Nazwa2 NVARCHAR(50)");
+    erp.Execute("ALTER TABLE CDN.Kontrahenci ADD Knt_Miasto NVARCHAR(50)");
+    crm.Execute("INSERT INTO dbo.CUSTOMER VALUES(3, 'Zakład Łódź Sp. z o.o.')");
+    erp.Execute("INSERT INTO CDN.Kontrahenci VALUES(3, 'Zakład Łódź ', 'Sp. z o.o.', 'Łódź')");
+    erp.Execute("UPDATE CDN.Kontrahenci SET Knt_Nazwa2 = '', Knt_Miasto = 'Gdańsk'"
+                " WHERE Knt_KntId IN (1, 2)");
+    crm.Execute("UPDATE dbo.CUSTOMER SET CUS_NAME = CUS_NAME + '   ' WHERE CUS_ID = 2");
+    for (int id : {1, 2, 3}) {
+        crm.Execute("INSERT INTO dbo.ADDRESS VALUES(" + std::to_string(id) + ", " +
+                    (id == 3 ? "'Łódź  '" : "'Gdańsk'") + ")");
+        crm.Execute("INSERT INTO dbo.CUSTOMER_ORGANIZATION VALUES(" + std::to_string(id) + ", " +
+                    std::to_string(id) + ")");
+    }
+    const std::string sql =
+        SqlLines({"select CUS_ID, Knt_KntId, CUS_NAME, ADR_CITY", "from [CRM].dbo.CUSTOMER",
+                  "inner join [CRM].dbo.ADDRESS on ADR_GUID_CUS = CUS_ID",
+                  "inner join [CRM].dbo.CUSTOMER_ORGANIZATION on CUS_ID = CUO_GUID_CUS",
+                  "inner join [ERP].cdn.Kontrahenci on Knt_KntId = CUO_EXID_CUS",
+                  "where ADR_CITY COLLATE DATABASE_DEFAULT <> Knt_Miasto COLLATE DATABASE_DEFAULT",
+                  "or CUS_NAME COLLATE DATABASE_DEFAULT <> (Knt_Nazwa1+Knt_Nazwa2) COLLATE "
+                  "DATABASE_DEFAULT"});
+    Query q(erp, sql);
+    q.Open();
+    // 1: Kowalski against Kowalsky differs; 2: only trailing blanks differ;
+    // 3: the joined name parts and the city equal the CRM's but for trailing blanks.
+    ASSERT_EQ(q.RecordCount(), 1);
+    EXPECT_EQ(q.FieldByName("CUS_ID").ToInt(), 1);
 }

@@ -1,4 +1,4 @@
-// The text steps of both backends, connection strings and error kinds, which
+// The ODBC text step, date texts, connection strings and error kinds, which
 // need no database; and the SQL Server path, which here can only fail to connect.
 
 #include "db/odbc/Dialect.h"
@@ -8,7 +8,6 @@
 #include "db/SqlLexer.h"
 #include "db/StoredProc.h"
 #include "db/odbc/Errors.h"
-#include "db/sqlite/Dialect.h"
 #include "db/sqlite/Errors.h"
 #include "db/sqlite/Values.h"
 
@@ -49,22 +48,6 @@ TEST(OdbcDialect, NamedParametersBecomePositional) {
     EXPECT_EQ(p.Names, (std::vector<std::string>{"Val", "Key", "val"}));
     EXPECT_EQ(odbc::CallText("dba.CodeProdInfo_PFA", 2), "{call dba.CodeProdInfo_PFA(?, ?)}");
     EXPECT_EQ(odbc::CallText("dba.Clean", 0), "{call dba.Clean}");
-}
-
-TEST(SqliteDialect, TokenStepTouchesOnlyItsForms) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"Select u##pt_part\n from qad.pt_mstr\n where u##pt_part = :UProduktId",
-         "Select \"u##pt_part\"\n from qad.pt_mstr\n where \"u##pt_part\" = :UProduktId"},
-        {"values(qadx.x7ln_mstr_seq.nextval, :u##x7ln_app)",
-         "values(NEXTVAL('qadx', 'x7ln_mstr_seq'), :u__x7ln_app)"},
-        {"select QADX.SEQ.NEXTVAL", "select NEXTVAL('QADX', 'SEQ')"},
-        {"select 'u##a', \"u##b\", t.u##c, a.b.nextval_x from t -- u##d",
-         "select 'u##a', \"u##b\", t.\"u##c\", a.b.nextval_x from t -- u##d"},
-        {"select dba.Zakres.ZAK_Min from dba.Zakres", "select dba.Zakres.ZAK_Min from dba.Zakres"},
-    };
-    for (const auto& [in, out] : cases)
-        EXPECT_EQ(sqlite::PrepareSqlText(in), out) << in;
-    EXPECT_EQ(sqlite::ParamName("u##x7ln_app"), "u__x7ln_app");
 }
 
 TEST(SqliteValues, DateTexts) {
@@ -123,6 +106,10 @@ TEST(ErrorKinds, ByTheDriversCodes) {
         {"08001", 0, "Unable to connect to data source", DbErrorKind::ConnectionFailed},
         {"28000", 18456, "Login failed for user 'sa'.", DbErrorKind::ConnectionFailed},
         {"42000", 102, "Incorrect syntax near 'x'.", DbErrorKind::Other},
+        {"HY000", 1222, "Lock request time out period exceeded.", DbErrorKind::LockTimeout},
+        {"HYT00", 0, "Query timeout expired", DbErrorKind::LockTimeout},
+        {"HY000", 5, "database is locked (5)", DbErrorKind::LockTimeout},
+        {"HY000", 5, "something else (5)", DbErrorKind::Other},
     };
     for (const Case& c : cases)
         EXPECT_EQ(odbc::KindOf(c.State, c.Native, c.Message), c.Kind) << c.State << " " << c.Native;
@@ -132,7 +119,11 @@ TEST(ErrorKinds, ByTheDriversCodes) {
     EXPECT_EQ(sqlite::KindOf(SQLITE_CONSTRAINT_NOTNULL), DbErrorKind::Other);
     EXPECT_EQ(sqlite::KindOf(SQLITE_CONSTRAINT_FOREIGNKEY), DbErrorKind::Other);
     EXPECT_EQ(sqlite::KindOf(SQLITE_CANTOPEN), DbErrorKind::ConnectionFailed);
-    EXPECT_EQ(sqlite::KindOf(SQLITE_BUSY), DbErrorKind::Other);
+    EXPECT_EQ(sqlite::KindOf(SQLITE_BUSY), DbErrorKind::LockTimeout);
+    EXPECT_EQ(sqlite::KindOf(SQLITE_BUSY_SNAPSHOT), DbErrorKind::LockTimeout);
+    EXPECT_EQ(sqlite::KindOf(SQLITE_LOCKED), DbErrorKind::LockTimeout);
+    EXPECT_EQ(sqlite::KindOf(SQLITE_NOTADB), DbErrorKind::ConnectionFailed);
+    EXPECT_EQ(sqlite::KindOf(SQLITE_CORRUPT), DbErrorKind::Other);
 }
 
 TEST(ConnectionStrings, OleDbKeysAndOdbcForms) {
@@ -164,6 +155,17 @@ TEST(ConnectionStrings, OleDbKeysAndOdbcForms) {
                                               "sa", "}x"),
               "Driver=ODBC Driver 18 for SQL Server;Server=srv,1433;Database=CRM;UID=sa;"
               "PWD={}}x};");
+
+    // What a connection error names: server, port, database and driver, never the login.
+    const std::pair<const char*, const char*> targets[] = {
+        {"Driver=FreeTDS;Server=srv;Port=1433;Database=CRM;UID=sa;PWD=tajne;",
+         "z serwerem srv (port 1433, baza CRM, sterownik ODBC FreeTDS)"},
+        {"DSN=crm;UID=sa;PWD=tajne", "ze źródłem danych ODBC crm"},
+        {"Driver={SQLite3};Database=/tmp/a.db",
+         "z bazą danych (baza /tmp/a.db, sterownik ODBC SQLite3)"},
+    };
+    for (const auto& [cs, text] : targets)
+        EXPECT_EQ(odbc::DescribeTarget(cs), text) << cs;
 }
 
 TEST(SqlServerPath, UnreachableServerIsAConnectionFailure) {
@@ -179,6 +181,12 @@ TEST(SqlServerPath, UnreachableServerIsAConnectionFailure) {
         } catch (const DbError& e) {
             EXPECT_EQ(e.Kind(), DbErrorKind::ConnectionFailed) << e.what();
             EXPECT_FALSE(e.SqlState().empty()) << e.what();
+            const std::string message = e.what();
+            for (const std::string& part :
+                 {std::string("z serwerem 127.0.0.1"), std::string("baza CRM"),
+                  "sterownik ODBC " + std::string(*driver ? driver : "FreeTDS")})
+                EXPECT_NE(message.find(part), std::string::npos) << message;
+            EXPECT_EQ(message.find("PWD"), std::string::npos) << message;
         }
         EXPECT_FALSE(c.Connected());
     }
@@ -189,8 +197,8 @@ TEST(SqlServerPath, ProceduresGoAsCallEscapes) {
     // bound parameters, and comes back as the driver's error.
     test::TempDir dir;
     Connection c;
-    c.Open(std::string("Driver=") + test::SqliteOdbcDriver + ";Database=" +
-               (dir / "p.sqlite").string(),
+    c.Open(std::string("Driver=") + test::SqliteOdbcDriver +
+               ";Database=" + (dir / "p.sqlite").string(),
            dir.Path());
     EXPECT_EQ(c.Kind(), BackendKind::Odbc);
     c.RegisterProcedure("dba.CodeProdInfo_PFA", [](Connection&, ParamList&) {

@@ -1,7 +1,8 @@
-// Cases of the embedded backend alone: attached schemas, what it adds to
-// SQLite for T-SQL statements, its procedures, and its durability settings.
+// Cases of the embedded backend alone: one file per database in WAL mode, what
+// it adds to SQLite, its procedures, durability, locks, and the errors that
+// name a missing or damaged file.
 
-#include "DbTestSupport.h"
+#include "EmbeddedFixture.h"
 
 #include "core/DateTime.h"
 #include "core/Text.h"
@@ -12,11 +13,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cmath>
+#include <filesystem>
+#include <set>
 #include <thread>
 
 using namespace pelmora;
@@ -25,51 +30,44 @@ using core::Variant;
 
 namespace {
 
-// A CRM-like catalog with the schemas dba and dbo, and an ERP-like one with
-// the staging schemas qad and qadx, under dir/db.
-class Embedded : public testing::Test {
-protected:
-    void SetUp() override {
-        CreateEmbeddedDatabase(
-            dir / "db", "CRM",
-            {{"dba",
-              {test::WriteScript(
-                  dir, "dba.sql",
-                  "CREATE TABLE Zakres(ZAK_ID_Rep INTEGER, ZAK_Tabela INTEGER,"
-                  " ZAK_Min INTEGER, ZAK_Max INTEGER,"
-                  " PRIMARY KEY(ZAK_ID_Rep, ZAK_Tabela));"
-                  "CREATE TABLE TOWAR3(TO3_ID INTEGER PRIMARY KEY,"
-                  " TO3_EXID VARCHAR(20), TO3_NAZWA VARCHAR(50));"
-                  "CREATE TABLE SLOWNIK_EXT(SOE_ID_SLO INTEGER, SOE_EXID VARCHAR(20));"
-                  "INSERT INTO Zakres VALUES(0, 7, 10, 100);"
-                  "INSERT INTO TOWAR3 VALUES(1, 'P-1', 'Śruba');"
-                  "INSERT INTO SLOWNIK_EXT VALUES(5, 'vat23');")}},
-             {"dbo",
-              {test::WriteScript(dir, "dbo.sql",
-                                 "CREATE TABLE ORDER_DETAIL(ORD_ID INTEGER, QTY FLOAT,"
-                                 " STAMP DATETIME DEFAULT (GetDate()));")}}});
-        CreateEmbeddedDatabase(
-            dir / "db", "ERP",
-            {{"qad",
-              {test::WriteScript(dir, "qad.sql",
-                                 "CREATE TABLE pt_mstr(u##pt_part VARCHAR(30) PRIMARY KEY);"
-                                 "INSERT INTO pt_mstr VALUES('ŚRUBA-8');")}},
-             {"qadx",
-              {test::WriteScript(dir, "qadx.sql",
-                                 "CREATE TABLE x7ln_mstr(x7ln_id INTEGER PRIMARY KEY,"
-                                 " u##x7ln_app VARCHAR(20));"
-                                 "CREATE TABLE x7ln_mstr_seq(Value INTEGER NOT NULL);"
-                                 "INSERT INTO x7ln_mstr_seq VALUES(0);")}}});
-        crm.Open(EmbeddedConnectionString(dir / "db", "CRM"), "/nonexistent");
-        erp.Open(EmbeddedConnectionString("db", "ERP"), dir.Path());
+namespace fs = std::filesystem;
+
+using Embedded = test::EmbeddedFixture;
+
+// The names in a folder, without the files SQLite keeps beside an open database.
+std::set<std::string> Entries(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (!name.ends_with("-wal") && !name.ends_with("-shm"))
+            names.insert(name);
     }
+    return names;
+}
 
-    test::TempDir dir;
-    Connection crm, erp;
-};
+std::vector<std::string> Column(Connection& c, const std::string& sql) {
+    Query q(c, sql);
+    std::vector<std::string> values;
+    for (q.Open(); !q.Eof(); q.Next())
+        values.push_back(q.Field(0).ToString());
+    return values;
+}
 
-TEST_F(Embedded, SchemasAreAttachedUnderTheirNames) {
+TEST_F(Embedded, OneWalFileHoldsEverySchemaOfADatabase) {
     EXPECT_EQ(crm.Kind(), BackendKind::Embedded);
+    EXPECT_EQ(Entries(dir / "db"), (std::set<std::string>{"CRM.sqlite", "ERP.sqlite"}));
+    EXPECT_EQ(Column(crm, "PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+    EXPECT_EQ(Column(crm, "PRAGMA synchronous"), std::vector<std::string>{"2"}); // FULL
+    EXPECT_EQ(Column(crm, "select name from sys.schemas"),
+              (std::vector<std::string>{"dba", "dbo"}));
+    // dbo's objects under their own names, the others' behind their schema;
+    // the two indexes of one name stay apart.
+    EXPECT_EQ(
+        Column(crm, "select name from main.sqlite_master where name not like 'sqlite%'"
+                    " order by name"),
+        (std::vector<std::string>{"IX_EXID", "ORDER_DETAIL", "dba.IX_EXID", "dba.REP",
+                                  "dba.SLOWNIK_EXT", "dba.TOWAR3", "dba.Zakres", "sys.schemas"}));
+
     Query q(crm, SqlLines({"select ZAK_Min, ZAK_Max", " from dba.Zakres", " where",
                            "       ZAK_ID_Rep=:RepID and", "       ZAK_Tabela=:TabID"}));
     q.SetParam("RepID", 0);
@@ -77,19 +75,15 @@ TEST_F(Embedded, SchemasAreAttachedUnderTheirNames) {
     q.Open();
     ASSERT_FALSE(q.Eof());
     EXPECT_EQ(q.FieldByName("ZAK_Min").ToInt(), 10);
-
     crm.Execute("INSERT INTO DBA.ZAKRES( ZAK_ID_REP, ZAK_TABELA, ZAK_MIN, ZAK_MAX) "
                 "VALUES( 0, 18, 0, 100000)");
     EXPECT_EQ(test::CountRows(crm, "dba.Zakres"), 2);
     EXPECT_EQ(crm.Execute("insert into [dbo].[ORDER_DETAIL](ORD_ID, QTY) values(1, 2.5)"), 1);
-    // An unqualified name resolves in the first schema that has it.
+    EXPECT_EQ(test::CountRows(crm, "ORDER_DETAIL"), 1);
+    // An unqualified name that dbo does not have is found in another schema.
     Query t(crm, "select TO3_NAZWA from TOWAR3 where TO3_ID = 1");
     t.Open();
     EXPECT_EQ(t.FieldByName("TO3_NAZWA").ToString(), "Śruba");
-    // Nothing landed in the connection's main file.
-    Query main(crm, "select count(*) as n from main.sqlite_master");
-    main.Open();
-    EXPECT_EQ(main.FieldByName("n").ToInt(), 0);
 }
 
 TEST_F(Embedded, RegisteredFunctionsAndCollation) {
@@ -113,11 +107,18 @@ TEST_F(Embedded, RegisteredFunctionsAndCollation) {
         exid.Open();
         EXPECT_EQ(!exid.Eof(), found) << given;
     }
+    // Letter case counts; trailing blanks do not, as on SQL Server.
     Query collate(crm, "select count(*) as n from dba.TOWAR3"
                        " where TO3_EXID COLLATE DATABASE_DEFAULT = :E");
-    collate.SetParam("E", "P-1");
-    collate.Open();
-    EXPECT_EQ(collate.FieldByName("n").ToInt(), 1);
+    Query plain(crm, "select count(*) as n from dba.TOWAR3 where TO3_EXID = :E");
+    for (const auto& [given, found] :
+         {std::pair{"P-1", 1}, std::pair{"P-1   ", 1}, std::pair{"p-1", 0}, std::pair{" P-1", 0}}) {
+        for (Query* query : {&collate, &plain}) {
+            query->SetParam("E", given);
+            query->Open();
+            EXPECT_EQ(query->FieldByName("n").ToInt(), found) << "'" << given << "'";
+        }
+    }
 }
 
 TEST_F(Embedded, NumbersFollowTheDeclaredType) {
@@ -173,27 +174,6 @@ TEST_F(Embedded, HashNamesAndNextval) {
     EXPECT_EQ(next.FieldByName("v").ToInt(), 3);
 }
 
-TEST_F(Embedded, EmbeddedFormRunsWhereTheOriginalCannot) {
-    // SQLite reads UPDATE ... FROM the same table as a self-join.
-    const std::string original =
-        SqlLines({"update dba.Zakres set ZAK_Min = :Val", " from dba.Zakres",
-                  " where ZAK_ID_Rep = :RepID and", "       ZAK_Tabela = :TabID"});
-    Query asWritten(crm, original);
-    asWritten.SetParam("Val", 11);
-    EXPECT_THROW(asWritten.Execute(), DbError);
-
-    Query q(crm, original,
-            SqlLines({"update dba.Zakres set ZAK_Min = :Val", " where ZAK_ID_Rep = :RepID and",
-                      "       ZAK_Tabela = :TabID"}));
-    q.SetParam("Val", 11);
-    q.SetParam("RepID", 0);
-    q.SetParam("TabID", 7);
-    EXPECT_EQ(q.Execute(), 1);
-    Query check(crm, "select ZAK_Min from dba.Zakres where ZAK_Tabela = 7");
-    check.Open();
-    EXPECT_EQ(check.FieldByName("ZAK_Min").ToInt(), 11);
-}
-
 TEST_F(Embedded, RegisteredProcedureRunsByName) {
     crm.RegisterProcedure("dba.CodeProdInfo_PFA", [](Connection& c, ParamList& params) {
         Query q(c, "insert into dbo.ORDER_DETAIL(ORD_ID, QTY) values(:DokumentID, :TypUI)");
@@ -232,9 +212,12 @@ TEST_F(Embedded, TransactionAcrossSchemasIsAtomic) {
     EXPECT_EQ(test::CountRows(crm, "dba.TOWAR3"), 1);
     EXPECT_EQ(test::CountRows(crm, "dbo.ORDER_DETAIL"), 0);
 
-    // A process that dies inside such a transaction leaves neither write.
+    // A process killed inside such a transaction leaves neither write; the
+    // transaction it committed before stays whole.
     const std::string cs = crm.ConnectionString();
     crm.Close();
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -243,123 +226,196 @@ TEST_F(Embedded, TransactionAcrossSchemasIsAtomic) {
         c.BeginTransaction();
         c.Execute("insert into dba.TOWAR3 values(3, 'P-3', 'Wkręt')");
         c.Execute("insert into dbo.ORDER_DETAIL(ORD_ID) values(3)");
-        _exit(0); // no commit, no cleanup
+        c.Commit();
+        c.BeginTransaction();
+        c.Execute("insert into dba.TOWAR3 values(4, 'P-4', 'Kołek')");
+        c.Execute("insert into dbo.ORDER_DETAIL(ORD_ID) values(4)");
+        (void)!write(ready[1], "x", 1);
+        pause(); // killed here, inside the transaction
+        _exit(1);
     }
+    char signal = 0;
+    ASSERT_EQ(read(ready[0], &signal, 1), 1);
+    kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     crm.Open(cs, dir.Path());
-    EXPECT_EQ(test::CountRows(crm, "dba.TOWAR3"), 1);
-    EXPECT_EQ(test::CountRows(crm, "dbo.ORDER_DETAIL"), 0);
-
-    crm.BeginTransaction();
-    crm.Execute("insert into dba.TOWAR3 values(4, 'P-4', 'Kołek')");
-    crm.Execute("insert into dbo.ORDER_DETAIL(ORD_ID) values(4)");
-    crm.Commit();
-    EXPECT_EQ(test::CountRows(crm, "dba.TOWAR3"), 2);
-    EXPECT_EQ(test::CountRows(crm, "dbo.ORDER_DETAIL"), 1);
-
-    // Rollback journal (atomic across files) with full syncs on every schema.
-    for (const char* schema : {"main", "dba", "dbo"}) {
-        Query mode(crm, std::string("PRAGMA ") + schema + ".journal_mode");
-        mode.Open();
-        EXPECT_EQ(core::LowerCase(mode.Field(0).ToString()), "delete") << schema;
-        Query sync(crm, std::string("PRAGMA ") + schema + ".synchronous");
-        sync.Open();
-        EXPECT_EQ(sync.Field(0).ToInt(), 3) << schema; // EXTRA
-    }
+    EXPECT_EQ(Column(crm, "select TO3_ID from dba.TOWAR3 order by 1"),
+              (std::vector<std::string>{"1", "3"}));
+    EXPECT_EQ(Column(crm, "select ORD_ID from dbo.ORDER_DETAIL"), std::vector<std::string>{"3"});
 }
 
-TEST_F(Embedded, WriterWaitsForAnotherWriter) {
-    Query timeout(crm, "PRAGMA busy_timeout");
-    timeout.Open();
-    EXPECT_GE(timeout.Field(0).ToInt(), 1000);
+TEST_F(Embedded, ACommitOfOneRowIsOneFlush) {
+    Query insert(crm, "insert into dbo.ORDER_DETAIL(ORD_ID) values(:Id)");
+    // The first commit into a fresh WAL flushes its header too.
+    insert.Execute();
+    const uint64_t before = EmbeddedFlushCount();
+    constexpr int Commits = 5;
+    for (int i = 0; i < Commits; ++i) {
+        crm.BeginTransaction();
+        insert.SetParam("Id", i);
+        insert.Execute();
+        crm.Commit();
+    }
+    EXPECT_EQ(EmbeddedFlushCount() - before, static_cast<uint64_t>(Commits));
+    // A rolled back transaction flushes nothing.
+    crm.BeginTransaction();
+    insert.Execute();
+    crm.Rollback();
+    EXPECT_EQ(EmbeddedFlushCount() - before, static_cast<uint64_t>(Commits));
+}
 
-    // Another connection holds the write lock for a short while; the write
-    // here waits for it instead of failing at once.
+TEST_F(Embedded, LockTimeOutsHaveTheirKindAndReadersDoNotWait) {
     Connection other;
     other.Open(crm.ConnectionString(), dir.Path());
+    // The writer here waits 5 s by default; 100 ms is enough to see it give up.
+    crm.Execute("PRAGMA busy_timeout = 100");
     other.BeginTransaction();
     other.Execute("insert into dba.TOWAR3 values(5, 'P-5', 'Podkładka')");
+
+    // Readers see the last commit at once, without waiting for the writer.
+    EXPECT_EQ(test::CountRows(crm, "dba.TOWAR3"), 1);
+    // A second writer times out, every time, with the lock's kind.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            crm.BeginTransaction();
+            ADD_FAILURE() << "began past another writer";
+            crm.Rollback();
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.Kind(), DbErrorKind::LockTimeout) << e.what();
+            EXPECT_NE(std::string(e.what()).find("zablokowana"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("100 ms"), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(crm.InTransaction());
+        try {
+            crm.Execute("insert into dbo.ORDER_DETAIL(ORD_ID) values(5)");
+            ADD_FAILURE() << "wrote past another writer";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.Kind(), DbErrorKind::LockTimeout) << e.what();
+        }
+    }
+    other.Commit();
+    crm.BeginTransaction();
+    crm.Execute("insert into dbo.ORDER_DETAIL(ORD_ID) values(5)");
+    crm.Commit();
+    EXPECT_EQ(test::CountRows(crm, "dba.TOWAR3"), 2);
+
+    // With its own timeout, a writer waits for a short transaction instead of failing.
+    crm.Execute("PRAGMA busy_timeout = 5000");
+    other.BeginTransaction();
+    other.Execute("insert into dba.TOWAR3 values(6, 'P-6', 'Zawleczka')");
     std::thread holder([&other] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
         other.Commit();
     });
-    EXPECT_NO_THROW(crm.Execute("insert into dba.TOWAR3 values(6, 'P-6', 'Zawleczka')"));
+    EXPECT_NO_THROW(crm.Execute("insert into dba.TOWAR3 values(7, 'P-7', 'Nakrętka')"));
     holder.join();
-    EXPECT_EQ(test::CountRows(crm, "dba.TOWAR3"), 3);
-
-    // A reader inside its own transaction cannot wait for the writer (SQLite
-    // sees the deadlock and gives up at once): a clear error, and no change.
-    crm.Execute("BEGIN");
-    EXPECT_EQ(test::CountRows(crm, "dba.TOWAR3"), 3);
-    other.BeginTransaction();
-    other.Execute("insert into dba.TOWAR3 values(7, 'P-7', 'Nakrętka')");
-    try {
-        crm.Execute("insert into dba.TOWAR3 values(8, 'P-8', 'Sworzeń')");
-        ADD_FAILURE() << "wrote past another writer";
-    } catch (const DbError& e) {
-        EXPECT_EQ(e.Kind(), DbErrorKind::Other);
-        EXPECT_NE(std::string(e.what()).find("database is locked"), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("another process"), std::string::npos) << e.what();
-    }
-    crm.Rollback();
-    other.Commit();
     EXPECT_EQ(test::CountRows(crm, "dba.TOWAR3"), 4);
 }
 
-TEST_F(Embedded, MissingOrEmptyFolderFailsTheOpen) {
-    Connection c;
-    const std::filesystem::path base = dir.Path();
+TEST_F(Embedded, AMissingOrForeignFileFailsTheOpenAndIsNamed) {
+    const fs::path base = dir.Path();
+    test::WriteFileBytes(dir / "db" / "JUNK.sqlite", std::string(4096, 'x'));
+    {
+        sqlite3* plain = nullptr;
+        ASSERT_EQ(sqlite3_open((dir / "db" / "PLAIN.sqlite").c_str(), &plain), SQLITE_OK);
+        sqlite3_exec(plain, "CREATE TABLE t(x)", nullptr, nullptr, nullptr);
+        sqlite3_close(plain);
+    }
+    fs::create_directories(dir / "db" / "EMPTY");
     struct Case {
         std::string ConnectionString;
-        const char* Why;
+        std::string Named; // what the message names
     };
-    std::filesystem::create_directories(dir / "db" / "EMPTY");
     const Case cases[] = {
-        {EmbeddedConnectionString("db", "NOPE"), "missing catalog folder"},
-        {EmbeddedConnectionString("nowhere", "CRM"), "missing DIR"},
-        {EmbeddedConnectionString("db", "EMPTY"), "folder without schema files"},
-        {EmbeddedConnectionString("db", ""), "no Initial Catalog"},
+        {EmbeddedConnectionString("db", "NOPE"), (dir / "db" / "NOPE.sqlite").string()},
+        {EmbeddedConnectionString("db", "EMPTY"), (dir / "db" / "EMPTY.sqlite").string()},
+        {EmbeddedConnectionString("nowhere", "CRM"), (dir / "nowhere").string()},
+        {EmbeddedConnectionString("db", ""), "Initial Catalog"},
+        {EmbeddedConnectionString("db", "JUNK"), (dir / "db" / "JUNK.sqlite").string()},
+        {EmbeddedConnectionString("db", "PLAIN"), "sys.schemas"},
     };
-    for (const Case& c2 : cases) {
+    for (const Case& c : cases) {
+        Connection conn;
         try {
-            c.Open(c2.ConnectionString, base);
-            ADD_FAILURE() << c2.Why << " opened";
+            conn.Open(c.ConnectionString, base);
+            ADD_FAILURE() << c.ConnectionString << " opened";
         } catch (const DbError& e) {
-            EXPECT_EQ(e.Kind(), DbErrorKind::ConnectionFailed) << c2.Why;
+            EXPECT_EQ(e.Kind(), DbErrorKind::ConnectionFailed) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.Named), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).find("syntax error"), std::string::npos) << e.what();
         }
-        EXPECT_FALSE(c.Connected()) << c2.Why;
+        EXPECT_FALSE(conn.Connected());
+        EXPECT_THROW(conn.Execute("select 1"), DbError);
     }
-    EXPECT_FALSE(std::filesystem::exists(dir / "db" / "NOPE"));
-    EXPECT_FALSE(std::filesystem::exists(dir / "nowhere"));
-    EXPECT_THROW(c.Execute("select 1"), DbError);
-
-    // A schema file that is no database fails the open too.
-    test::WriteFileBytes(dir / "db" / "EMPTY" / "dba.sqlite", std::string(4096, 'x'));
-    EXPECT_THROW(c.Open(EmbeddedConnectionString("db", "EMPTY"), base), DbError);
+    EXPECT_FALSE(fs::exists(dir / "db" / "NOPE.sqlite"));
+    EXPECT_FALSE(fs::exists(dir / "nowhere"));
 }
 
-TEST_F(Embedded, CreatingADatabaseGuardsExistingFiles) {
-    EXPECT_THROW(CreateEmbeddedDatabase(dir / "db", "CRM", {{"dba", {}}}), DbError);
+TEST_F(Embedded, DamagedPagesAreReportedWithTheFile) {
+    crm.Execute("CREATE TABLE dbo.Big(Id INT PRIMARY KEY, Text NVARCHAR(200))");
+    crm.BeginTransaction();
+    Query insert(crm, "insert into Big values(:Id, :Text)");
+    for (int i = 0; i < 400; ++i) {
+        insert.SetParam("Id", i);
+        insert.SetParam("Text", std::string(150, static_cast<char>('a' + i % 26)));
+        insert.Execute();
+    }
+    crm.Commit();
     crm.Close();
+    erp.Close();
+    // Everything after the first pages (which hold the schema) turns to noise.
+    const fs::path file = dir / "db" / "CRM.sqlite";
+    std::string bytes = test::ReadFileBytes(file);
+    ASSERT_GT(bytes.size(), 16u * 4096);
+    for (size_t i = 8 * 4096; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(0x5A ^ (i & 0xFF));
+    test::WriteFileBytes(file, bytes);
+    try {
+        crm.Open(EmbeddedConnectionString(dir / "db", "CRM"), {});
+        Query all(crm, "select count(*), max(length(Text)) from Big");
+        all.Open();
+        ADD_FAILURE() << "read damaged pages";
+    } catch (const DbError& e) {
+        EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(Embedded, CreatingADatabaseGuardsExistingSchemas) {
+    crm.Close();
+    EXPECT_THROW(CreateEmbeddedDatabase(dir / "db", "CRM", {{"DBA", {}}}), DbError);
     CreateEmbeddedDatabase(dir / "db", "CRM", {{"dba", {}}}, true);
     crm.Open(EmbeddedConnectionString(dir / "db", "CRM"), {});
     EXPECT_THROW(test::CountRows(crm, "dba.TOWAR3"), DbError); // a fresh, empty schema
     EXPECT_EQ(test::CountRows(crm, "dbo.ORDER_DETAIL"), 0);    // the other one untouched
+    EXPECT_EQ(Column(crm, "select name from sys.schemas"),
+              (std::vector<std::string>{"dba", "dbo"}));
 
-    // A failing script leaves nothing of itself and names the script.
+    // A new schema joins an existing database.
+    CreateEmbeddedDatabase(
+        dir / "db", "CRM",
+        {{"dbx", {test::WriteScript(dir, "dbx.sql", "CREATE TABLE T(x INT);")}}});
+    EXPECT_EQ(test::CountRows(crm, "dbx.T"), 0);
+
+    // A failing script leaves nothing: no new database file, no new schema.
     auto bad = test::WriteScript(dir, "bad.sql", "CREATE TABLE A(x INTEGER); CREATE TABLE A(y);");
-    try {
-        CreateEmbeddedDatabase(dir / "db", "NEW", {{"dbo", {bad}}});
-        FAIL();
-    } catch (const DbError& e) {
-        EXPECT_NE(std::string(e.what()).find("bad.sql"), std::string::npos) << e.what();
+    for (const char* catalog : {"NEW", "CRM"}) {
+        try {
+            CreateEmbeddedDatabase(
+                dir / "db", catalog,
+                {{"dbe", {test::WriteScript(dir, "ok.sql", "CREATE TABLE B(x);")}},
+                 {"dbf", {bad}}});
+            FAIL() << catalog;
+        } catch (const DbError& e) {
+            EXPECT_NE(std::string(e.what()).find("bad.sql"), std::string::npos) << e.what();
+        }
     }
-    Connection fresh;
-    fresh.Open(EmbeddedConnectionString(dir / "db", "NEW"), {});
-    Query tables(fresh, "select count(*) as n from dbo.sqlite_master");
-    tables.Open();
-    EXPECT_EQ(tables.FieldByName("n").ToInt(), 0);
+    EXPECT_FALSE(fs::exists(dir / "db" / "NEW.sqlite"));
+    EXPECT_EQ(Column(crm, "select name from sys.schemas"),
+              (std::vector<std::string>{"dba", "dbo", "dbx"}));
 }
 
 } // namespace

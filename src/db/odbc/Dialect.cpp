@@ -1,6 +1,7 @@
 #include "db/odbc/Dialect.h"
 
 #include "core/Text.h"
+#include "db/ConnectionString.h"
 #include "db/SqlLexer.h"
 
 namespace pelmora::db::odbc {
@@ -67,6 +68,28 @@ std::string SqlServerConnectionString(std::string_view driver, std::string_view 
     if (IsFreeTds(driver))
         text += "ClientCharset=UTF-8;";
     return text;
+}
+
+std::string DescribeTarget(std::string_view odbcConnectionString) {
+    const ConnectionString keys(odbcConnectionString);
+    const std::string server = core::Trim(keys.Get("Server"));
+    const std::string dsn = core::Trim(keys.Get("DSN"));
+    std::string head = !server.empty() ? "z serwerem " + server
+                       : !dsn.empty()  ? "ze źródłem danych ODBC " + dsn
+                                       : std::string("z bazą danych");
+    std::vector<std::string> details;
+    if (const std::string port = core::Trim(keys.Get("Port")); !port.empty())
+        details.push_back("port " + port);
+    if (const std::string database = core::Trim(keys.Get("Database")); !database.empty())
+        details.push_back("baza " + database);
+    if (const std::string driver = core::Trim(keys.Get("Driver")); !driver.empty())
+        details.push_back("sterownik ODBC " + driver);
+    if (details.empty())
+        return head;
+    head += " (";
+    for (size_t i = 0; i < details.size(); ++i)
+        head += (i == 0 ? "" : ", ") + details[i];
+    return head + ")";
 }
 
 } // namespace pelmora::db::odbc

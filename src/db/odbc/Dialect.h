@@ -34,4 +34,9 @@ std::string SqlServerConnectionString(std::string_view driver, std::string_view 
 
 bool IsFreeTds(std::string_view driver);
 
+// What an ODBC connection string connects to, for messages, without the login:
+// "z serwerem srv (port 1433, baza CRM, sterownik ODBC FreeTDS)", "ze źródłem
+// danych ODBC crm", "z bazą danych (baza /x.db, sterownik ODBC SQLite3)".
+std::string DescribeTarget(std::string_view odbcConnectionString);
+
 } // namespace pelmora::db::odbc

@@ -13,6 +13,11 @@ DbErrorKind KindOf(std::string_view sqlState, int nativeError, std::string_view 
     if (sqlState == "HY000" && nativeError == SqliteConstraint &&
         message.find("UNIQUE constraint failed") != std::string_view::npos)
         return DbErrorKind::DuplicateKey;
+    if (nativeError == SqlServerLockTimeout || sqlState == QueryTimeoutState)
+        return DbErrorKind::LockTimeout;
+    if (sqlState == "HY000" && (nativeError == SqliteBusy || nativeError == SqliteLocked) &&
+        message.find("locked") != std::string_view::npos)
+        return DbErrorKind::LockTimeout;
     if (sqlState.substr(0, 2) == "08" || sqlState == "28000")
         return DbErrorKind::ConnectionFailed;
     return DbErrorKind::Other;
@@ -46,7 +51,8 @@ DbError MakeError(SQLSMALLINT handleType, SQLHANDLE handle, std::string_view con
             firstState = stateText;
             firstNative = static_cast<int>(native);
             kind = recordKind;
-        } else if (recordKind == DbErrorKind::DuplicateKey) {
+        } else if (recordKind == DbErrorKind::DuplicateKey ||
+                   recordKind == DbErrorKind::LockTimeout) {
             kind = recordKind;
         }
         message += message.empty() ? "" : (any ? "\n" : ": ");

@@ -21,7 +21,8 @@ std::unique_ptr<Session> Session::Open(const std::string& connectionString) {
         s->dbc_, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(connectionString.c_str())),
         SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(rc))
-        throw MakeError(SQL_HANDLE_DBC, s->dbc_, "Cannot connect", true);
+        throw MakeError(SQL_HANDLE_DBC, s->dbc_,
+                        "Nie można połączyć " + DescribeTarget(connectionString), true);
     s->connected_ = true;
     return s;
 }

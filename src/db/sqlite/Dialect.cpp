@@ -3,13 +3,14 @@
 #include "core/DateTime.h"
 #include "core/Text.h"
 #include "db/SqlLexer.h"
+#include "db/sqlite/Addition.h"
 #include "db/sqlite/Errors.h"
+#include "db/sqlite/TextColumns.h"
 #include "db/sqlite/Values.h"
 
 #include <sqlite3.h>
 
 #include <cstring>
-#include <vector>
 
 namespace pelmora::db::sqlite {
 
@@ -21,31 +22,6 @@ constexpr std::string_view HashPairInParam = "__";
 
 std::string QuoteName(std::string_view name) {
     return "\"" + core::ReplaceAll(name, "\"", "\"\"") + "\"";
-}
-
-std::string QuoteText(std::string_view text) {
-    return "'" + core::ReplaceAll(text, "'", "''") + "'";
-}
-
-bool IsDot(const SqlToken& t) {
-    return t.Kind == SqlTokenKind::Symbol && t.Text == ".";
-}
-
-bool IsNamePart(const SqlToken& t) {
-    return t.Kind == SqlTokenKind::Word || t.Kind == SqlTokenKind::QuotedName;
-}
-
-// A name part as the database sees it: quotes removed, doubled quotes single.
-std::string Unquoted(const SqlToken& t) {
-    if (t.Kind != SqlTokenKind::QuotedName || t.Text.size() < 2)
-        return std::string(t.Text);
-    const char close = t.Text.front() == '[' ? ']' : '"';
-    std::string_view inner = t.Text.substr(1, t.Text.size() - 2);
-    return core::ReplaceAll(inner, std::string(2, close), std::string(1, close));
-}
-
-bool IsPlainWord(const SqlToken& t) {
-    return t.Kind == SqlTokenKind::Word && t.Text.find(HashPair) == std::string_view::npos;
 }
 
 void GetDateFunction(sqlite3_context* ctx, int, sqlite3_value**) {
@@ -82,15 +58,13 @@ int RunNested(sqlite3* db, const std::string& sql, sqlite3_int64* value) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-// NEXTVAL(schema, name): adds 1 to the one row of the sequence table and
+// NEXTVAL(stored name): adds 1 to the one row of the sequence table and
 // returns the new value (an empty table starts at 1).
 void NextValFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3* db = sqlite3_context_db_handle(ctx);
-    auto text = [&](int i) {
-        const unsigned char* t = sqlite3_value_text(argv[i]);
-        return std::string(t ? reinterpret_cast<const char*>(t) : "");
-    };
-    std::string table = QuoteName(text(0)) + "." + QuoteName(text(1));
+    const unsigned char* name = sqlite3_value_text(argv[0]);
+    const std::string sequence(name ? reinterpret_cast<const char*>(name) : "");
+    const std::string table = QuoteName(sequence);
     int rc = RunNested(db, "UPDATE " + table + " SET Value = Value + 1", nullptr);
     if (rc == SQLITE_OK && sqlite3_changes(db) == 0)
         rc = RunNested(db, "INSERT INTO " + table + "(Value) VALUES(1)", nullptr);
@@ -98,7 +72,7 @@ void NextValFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (rc == SQLITE_OK)
         rc = RunNested(db, "SELECT Value FROM " + table, &value);
     if (rc != SQLITE_OK) {
-        std::string message = "sequence " + text(0) + "." + text(1) + ": " + sqlite3_errmsg(db);
+        std::string message = "sekwencja " + sequence + ": " + sqlite3_errmsg(db);
         sqlite3_result_error(ctx, message.c_str(), -1);
         sqlite3_result_error_code(ctx, rc);
         return;
@@ -106,7 +80,15 @@ void NextValFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int64(ctx, value);
 }
 
-int BinaryCollation(void*, int lengthA, const void* a, int lengthB, const void* b) {
+// Exact comparison of two texts without their trailing blanks, as SQL Server
+// compares and as SQLite's RTRIM does.
+int TrailingBlanksIgnored(void*, int lengthA, const void* a, int lengthB, const void* b) {
+    const char* ca = static_cast<const char*>(a);
+    const char* cb = static_cast<const char*>(b);
+    while (lengthA > 0 && ca[lengthA - 1] == ' ')
+        --lengthA;
+    while (lengthB > 0 && cb[lengthB - 1] == ' ')
+        --lengthB;
     int common = lengthA < lengthB ? lengthA : lengthB;
     int c = std::memcmp(a, b, static_cast<size_t>(common));
     if (c != 0)
@@ -120,55 +102,29 @@ std::string ParamName(std::string_view name) {
     return core::ReplaceAll(name, HashPair, HashPairInParam);
 }
 
-std::string ResolveCatalogNames(std::string_view sql, const CatalogResolver& resolve) {
-    std::vector<SqlToken> tokens = TokenizeSql(sql);
+std::string RewriteTokens(std::string_view sql) {
     std::string out;
     out.reserve(sql.size() + 16);
+    const std::vector<SqlToken> tokens = TokenizeSql(sql);
     for (size_t i = 0; i < tokens.size(); ++i) {
         const SqlToken& t = tokens[i];
-        const bool threeParts = IsNamePart(t) && i + 4 < tokens.size() && IsDot(tokens[i + 1]) &&
-                                IsNamePart(tokens[i + 2]) && IsDot(tokens[i + 3]) &&
-                                IsNamePart(tokens[i + 4]) && (i == 0 || !IsDot(tokens[i - 1])) &&
-                                (i + 5 == tokens.size() || !IsDot(tokens[i + 5])) &&
-                                !(tokens[i + 4].Kind == SqlTokenKind::Word &&
-                                  core::SameText(tokens[i + 4].Text, "nextval"));
-        if (threeParts) {
-            if (std::optional<std::string> database =
-                    resolve(Unquoted(t), Unquoted(tokens[i + 2]))) {
-                out += QuoteName(*database) + "." + std::string(tokens[i + 4].Text);
-                i += 4;
-                continue;
-            }
-        }
-        out += t.Text;
-    }
-    return out;
-}
-
-std::string PrepareSqlText(std::string_view sql) {
-    std::vector<SqlToken> tokens = TokenizeSql(sql);
-    std::string out;
-    out.reserve(sql.size() + 16);
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        const SqlToken& t = tokens[i];
-        if (t.Kind == SqlTokenKind::Word && i + 4 < tokens.size() && IsPlainWord(t) &&
-            IsDot(tokens[i + 1]) && IsPlainWord(tokens[i + 2]) && IsDot(tokens[i + 3]) &&
-            tokens[i + 4].Kind == SqlTokenKind::Word &&
-            core::SameText(tokens[i + 4].Text, "nextval") && (i == 0 || !IsDot(tokens[i - 1]))) {
-            out += std::string(SequenceFunction) + "(" + QuoteText(t.Text) + ", " +
-                   QuoteText(tokens[i + 2].Text) + ")";
-            i += 4;
-        } else if (t.Kind == SqlTokenKind::Word &&
-                   t.Text.find(HashPair) != std::string_view::npos) {
+        if (t.Kind == SqlTokenKind::Word && t.Text.find(HashPair) != std::string_view::npos) {
             out += QuoteName(t.Text);
         } else if (t.Kind == SqlTokenKind::Param &&
                    t.Name.find(HashPair) != std::string_view::npos) {
             out += ":" + ParamName(t.Name);
+        } else if (t.Kind == SqlTokenKind::Word && (t.Text == "N" || t.Text == "n") &&
+                   i + 1 < tokens.size() && tokens[i + 1].Kind == SqlTokenKind::String) {
+            // N'...' is a Unicode text; every text is Unicode here.
         } else {
             out += t.Text;
         }
     }
     return out;
+}
+
+std::string TranslateSql(std::string_view sql, NameResolver& resolver) {
+    return RewriteAdditions(CollateTextColumns(MapNames(RewriteTokens(sql), resolver)));
 }
 
 void RegisterFunctions(sqlite3* db) {
@@ -183,7 +139,7 @@ void RegisterFunctions(sqlite3* db) {
         {"GetDate", 0, SQLITE_UTF8, GetDateFunction},
         {"UPPER", 1, Deterministic, CaseFunction<core::UpperCase>},
         {"LOWER", 1, Deterministic, CaseFunction<core::LowerCase>},
-        {SequenceFunction, 2, SQLITE_UTF8, NextValFunction},
+        {SequenceFunction, 1, SQLITE_UTF8, NextValFunction},
     };
     for (const Entry& e : entries) {
         int rc = sqlite3_create_function_v2(db, e.Name, e.Args, e.Flags, nullptr, e.Fn, nullptr,
@@ -191,8 +147,10 @@ void RegisterFunctions(sqlite3* db) {
         if (rc != SQLITE_OK)
             Raise(db, rc, std::string("Registering function ") + e.Name);
     }
+    if (int rc = RegisterAddFunction(db); rc != SQLITE_OK)
+        Raise(db, rc, std::string("Registering function ") + AddFunctionName);
     int rc = sqlite3_create_collation_v2(db, "DATABASE_DEFAULT", SQLITE_UTF8, nullptr,
-                                         BinaryCollation, nullptr);
+                                         TrailingBlanksIgnored, nullptr);
     if (rc != SQLITE_OK)
         Raise(db, rc, "Registering collation DATABASE_DEFAULT");
 }

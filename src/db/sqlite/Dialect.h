@@ -1,10 +1,20 @@
 #pragma once
-// What the embedded backend adds so that the program's T-SQL statements run on
-// SQLite: one narrow token-level step for the two forms SQLite's tokenizer
-// rejects, and the functions and collation SQLite lacks.
+// What the embedded backend does so that the program's T-SQL statements run
+// on SQLite as they are written for SQL Server: the translation of a
+// statement's text, and the functions and collation SQLite lacks.
+//
+// The translation, outside strings, quoted names and comments, in this order:
+//   1. the token step: a name containing "##" (u##pt_part) is double-quoted,
+//      a parameter containing "##" (:u##x7ln_app) renamed by ParamName, and
+//      N'...' (a Unicode text) loses its N;
+//   2. the name step (NameMapper.h): schemas, catalogs, unqualified table
+//      names, sequences, UPDATE ... FROM the target;
+//   3. the text-column step (TextColumns.h): CREATE TABLE's text columns
+//      ignore trailing blanks in comparisons;
+//   4. the addition step (Addition.h): `+` joins texts and adds numbers.
 
-#include <functional>
-#include <optional>
+#include "db/sqlite/NameMapper.h"
+
 #include <string>
 #include <string_view>
 
@@ -12,36 +22,24 @@ struct sqlite3;
 
 namespace pelmora::db::sqlite {
 
-// Name of the registered sequence function: NEXTVAL('schema', 'name').
+// Name of the registered sequence function: NEXTVAL('stored name').
 inline constexpr const char* SequenceFunction = "NEXTVAL";
 
-// The token step, outside strings, quoted names and comments:
-//   - a name containing "##" (u##pt_part) is double-quoted;
-//   - a parameter containing "##" (:u##x7ln_app) is renamed by ParamName;
-//   - schema.name.nextval becomes NEXTVAL('schema', 'name').
-// Everything else is left as written.
-std::string PrepareSqlText(std::string_view sql);
+// The whole translation of a text of one or more statements. Raises DbError
+// where the name step does.
+std::string TranslateSql(std::string_view sql, NameResolver& resolver);
 
-// Answers for a three-part name CATALOG.schema.table the database name under
-// which that catalog's schema is reached in this session, or nothing when the
-// catalog is not one the session knows (the name then stays as written).
-// Catalog and schema come unquoted.
-using CatalogResolver = std::function<std::optional<std::string>(const std::string& catalog,
-                                                                 const std::string& schema)>;
+// Step 1 alone.
+std::string RewriteTokens(std::string_view sql);
 
-// The catalog step, outside strings and comments: every name of exactly three
-// parts (words or quoted names, `a.b.c` not part of a longer dotted name and
-// not a sequence's `.nextval`) whose first two parts `resolve` knows becomes
-// "database".c. SQLite has no catalogs; this lets a statement on one embedded
-// database name a table of another by its database name, as on SQL Server.
-std::string ResolveCatalogNames(std::string_view sql, const CatalogResolver& resolve);
-
-// The name a parameter has in the text PrepareSqlText gives ("##" as "__").
+// The name a parameter has in the translated text ("##" as "__").
 std::string ParamName(std::string_view name);
 
 // Registers on a connection: GetDate() (local time now, as date text), UPPER and
-// LOWER that convert Polish letters, NEXTVAL(schema, name), and the collation
-// DATABASE_DEFAULT (binary, as the default comparison). Raises DbError.
+// LOWER that convert Polish letters, NEXTVAL('stored name'), TSQL_ADD (the
+// addition step's function), and the collation DATABASE_DEFAULT (RTRIM's
+// comparison: exact, trailing blanks ignored, as the text columns compare).
+// Raises DbError.
 void RegisterFunctions(sqlite3* db);
 
 } // namespace pelmora::db::sqlite

@@ -6,6 +6,37 @@
 
 namespace pelmora::db::sqlite {
 
+namespace {
+
+// The busy timeout the connection has now, in milliseconds.
+int BusyTimeoutOf(sqlite3* db) {
+    sqlite3_stmt* stmt = nullptr;
+    int ms = BusyTimeoutMs;
+    if (sqlite3_prepare_v2(db, "PRAGMA busy_timeout", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        ms = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    return ms;
+}
+
+// Whether a primary code is about the file itself rather than the statement.
+bool IsFileError(int primary) {
+    switch (primary) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_FULL:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 DbErrorKind KindOf(int extendedCode) {
     switch (extendedCode) {
     case SQLITE_CONSTRAINT_PRIMARYKEY:
@@ -15,6 +46,9 @@ DbErrorKind KindOf(int extendedCode) {
         break;
     }
     switch (extendedCode & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return DbErrorKind::LockTimeout;
     case SQLITE_CANTOPEN:
     case SQLITE_NOTADB:
         return DbErrorKind::ConnectionFailed;
@@ -39,9 +73,19 @@ DbError MakeError(sqlite3* db, int rc, std::string_view context) {
     if (!message.empty())
         message += ": ";
     message += text;
-    if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)
-        message += " (another process holds the database; waited " +
-                   std::to_string(BusyTimeoutMs / 1000) + " s)";
+    const int primary = code & 0xff;
+    if ((primary == SQLITE_BUSY || primary == SQLITE_LOCKED) && db != nullptr) {
+        if (code == SQLITE_BUSY_SNAPSHOT)
+            message += " (inne połączenie zmieniło bazę danych od początku tej transakcji; "
+                       "trzeba ją powtórzyć)";
+        else
+            message += " (baza danych zablokowana przez inne połączenie; czekano " +
+                       std::to_string(BusyTimeoutOf(db)) + " ms)";
+    } else if (IsFileError(primary) && db != nullptr) {
+        const char* file = sqlite3_db_filename(db, "main");
+        if (file != nullptr && *file != '\0')
+            message += std::string(" (plik bazy danych: ") + file + ")";
+    }
     return DbError(KindOf(code), message, {}, code);
 }
 

@@ -2,15 +2,15 @@
 
 #include "core/Text.h"
 #include "db/EmbeddedDatabase.h"
+#include "db/sqlite/DatabaseFile.h"
 #include "db/sqlite/Dialect.h"
 #include "db/sqlite/Errors.h"
+#include "db/sqlite/LegacyLayout.h"
 #include "db/sqlite/Statement.h"
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <system_error>
-#include <vector>
 
 namespace pelmora::db::sqlite {
 
@@ -18,195 +18,262 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string QuoteName(std::string_view name) {
-    return "\"" + core::ReplaceAll(name, "\"", "\"\"") + "\"";
-}
+// The table of a database's schemas (its stored name).
+// NOTE: db/EmbeddedDatabase.h documents it.
+const std::string SchemaTable = std::string(SystemSchemaName) + ".schemas";
 
-struct SchemaFile {
-    std::string Name;
-    fs::path Path;
-};
-
-// The schema files of a catalog folder, in the order of their names.
-std::vector<SchemaFile> SchemaFiles(const fs::path& folder) {
-    std::vector<SchemaFile> files;
-    std::error_code ec;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
-        std::error_code typeError;
-        if (!entry.is_regular_file(typeError) ||
-            entry.path().extension() != EmbeddedSchemaExtension)
-            continue;
-        files.push_back({entry.path().stem().string(), entry.path()});
-    }
-    if (ec)
-        Raise(DbErrorKind::ConnectionFailed,
-              "Cannot read database folder " + folder.string() + ": " + ec.message());
-    std::sort(files.begin(), files.end(), [](const SchemaFile& a, const SchemaFile& b) {
-        std::string ua = core::UpperCase(a.Name), ub = core::UpperCase(b.Name);
-        return ua != ub ? ua < ub : a.Name < b.Name;
-    });
-    return files;
-}
-
-// The catalog folder (`folder`) or schema file (`<name>.sqlite`) in `dir` named
-// `name`: the same letters first, otherwise without regard to case (database
-// and schema names are not case-sensitive on SQL Server).
-std::optional<fs::path> FindEntry(const fs::path& dir, const std::string& name, bool folder) {
-    std::error_code ec;
-    std::optional<fs::path> found;
-    for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec)) {
-        std::error_code typeError;
-        std::string entryName;
-        if (folder && entry.is_directory(typeError))
-            entryName = entry.path().filename().string();
-        else if (!folder && entry.is_regular_file(typeError) &&
-                 entry.path().extension() == EmbeddedSchemaExtension)
-            entryName = entry.path().stem().string();
-        else
-            continue;
-        if (entryName == name)
-            return entry.path();
-        if (!found && core::SameText(entryName, name))
-            found = entry.path();
-    }
-    return found;
-}
-
-// Attaches `file` to the connection under `name`.
-void Attach(sqlite3* db, const fs::path& file, const std::string& name) {
+// The first column of every row of a query without parameters.
+std::vector<std::string> ReadColumn(sqlite3* db, const std::string& sql) {
     sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db, "ATTACH DATABASE ? AS ?", -1, &stmt, nullptr);
-    if (rc == SQLITE_OK) {
-        std::string path = file.string();
-        sqlite3_bind_text(stmt, 1, path.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(stmt, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+    int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
+    std::vector<std::string> values;
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
         rc = sqlite3_step(stmt);
-        if (rc == SQLITE_DONE)
-            rc = SQLITE_OK;
+        if (rc == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(stmt, 0);
+            values.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+        }
     }
     DbError error = MakeError(db, rc);
     sqlite3_finalize(stmt);
-    if (rc != SQLITE_OK)
+    if (rc != SQLITE_DONE)
         throw error;
+    return values;
 }
 
-sqlite3* OpenHandle(const fs::path& file, bool create) {
-    sqlite3* db = nullptr;
-    int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    int rc = sqlite3_open_v2(file.string().c_str(), &db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        DbError error = MakeError(db, rc, "Cannot open " + file.string());
-        sqlite3_close_v2(db);
-        throw DbError(DbErrorKind::ConnectionFailed, error.what(), {}, error.NativeError());
+// The schemas database `database` of the connection lists; raises DbError
+// when it has no list, being no database of this program.
+std::vector<std::string> ListedSchemas(sqlite3* db, const std::string& database,
+                                       const fs::path& file) {
+    try {
+        return ReadColumn(db, "SELECT name FROM " + QuoteName(database) + "." +
+                                  QuoteName(SchemaTable) + " ORDER BY rowid");
+    } catch (const DbError& e) {
+        // Only a missing table says "not ours"; damage and locks speak for themselves.
+        if ((e.NativeError() & 0xff) != SQLITE_ERROR)
+            throw;
+        throw DbError(DbErrorKind::ConnectionFailed,
+                      "Plik " + file.string() +
+                          " nie jest bazą danych programu (nie ma w nim listy schematów " +
+                          SchemaTable + "): " + e.what(),
+                      {}, e.NativeError());
     }
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, BusyTimeoutMs);
-    return db;
+}
+
+// The file an old-layout folder becomes: its name as the folder spells it.
+fs::path LegacyTarget(const fs::path& folder) {
+    return DatabaseFileName(folder.parent_path(), folder.filename().string());
+}
+
+// Whether a name can be a schema: not empty, without the dot that separates
+// it from the object's name in stored names, nor quotes.
+bool IsSchemaName(const std::string& name) {
+    return !name.empty() && name.find_first_of(".\"[]") == std::string::npos;
 }
 
 } // namespace
 
-void Session::Configure(const std::string& schema) {
-    std::string s = QuoteName(schema);
-    // Rollback journal: only there is a commit across several files atomic;
-    // EXTRA syncs the journal's directory too, so a commit survives power loss.
-    ExecuteText(db_, "PRAGMA " + s + ".journal_mode=DELETE; PRAGMA " + s + ".synchronous=EXTRA;");
-    // Reading the schema now tells a damaged or foreign file at open.
-    ExecuteText(db_, "SELECT count(*) FROM " + s + ".sqlite_master;");
-}
-
-std::unique_ptr<Session> Session::OpenFile(const fs::path& file, bool create) {
-    std::unique_ptr<Session> session(new Session(OpenHandle(file, create)));
-    try {
-        RegisterFunctions(session->db_);
-        session->Configure("main");
-        ExecuteText(session->db_, "PRAGMA foreign_keys=ON;");
-    } catch (const DbError& e) {
-        throw DbError(DbErrorKind::ConnectionFailed,
-                      "Cannot open " + file.string() + ": " + e.what(), {}, e.NativeError());
-    }
-    return session;
-}
-
-std::unique_ptr<Session> Session::Open(const fs::path& dir, const std::string& catalog) {
-    if (catalog.empty())
-        Raise(DbErrorKind::ConnectionFailed,
-              "No database (Initial Catalog) named for " + dir.string());
-    fs::path folder = EmbeddedCatalogPath(dir, catalog);
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec))
-        Raise(DbErrorKind::ConnectionFailed, "Database folder not found: " + folder.string());
-    std::vector<SchemaFile> schemas = SchemaFiles(folder);
-    if (schemas.empty())
-        Raise(DbErrorKind::ConnectionFailed,
-              "Database folder holds no schema files (*.sqlite): " + folder.string());
-    std::unique_ptr<Session> session = OpenFile(folder / EmbeddedMainFile, true);
-    for (const SchemaFile& schema : schemas) {
-        try {
-            Attach(session->db_, schema.Path, schema.Name);
-            session->Configure(schema.Name);
-        } catch (const DbError& e) {
-            throw DbError(DbErrorKind::ConnectionFailed,
-                          "Cannot attach " + schema.Path.string() + ": " + e.what(), {},
-                          e.NativeError());
-        }
-    }
-    session->dir_ = dir;
-    session->catalog_ = catalog;
-    return session;
-}
-
-std::optional<std::string> Session::CatalogSchema(const std::string& catalog,
-                                                  const std::string& schema) {
-    if (dir_.empty() || catalog.empty() || schema.empty())
-        return std::nullopt;
-    if (core::SameText(catalog, catalog_))
-        return schema;
-    const std::string key = core::UpperCase(catalog + "." + schema);
-    if (auto it = other_.find(key); it != other_.end())
-        return it->second;
-    std::optional<fs::path> folder = FindEntry(dir_, catalog, true);
-    if (!folder)
-        return std::nullopt;
-    std::optional<fs::path> file = FindEntry(*folder, schema, false);
-    if (!file)
-        return std::nullopt;
-    // Named as the files are, so the attached name reads like the database's.
-    const std::string name = folder->filename().string() + "." + file->stem().string();
-    try {
-        Attach(db_, *file, name);
-        Configure(name);
-    } catch (const DbError& e) {
-        throw DbError(e.Kind(), "Cannot attach " + file->string() + " as " + name + ": " + e.what(),
-                      {}, e.NativeError());
-    }
-    other_.emplace(key, name);
-    return name;
-}
-
-std::string Session::ResolveCatalogs(const std::string& sql) {
-    if (dir_.empty())
-        return sql;
-    return ResolveCatalogNames(sql, [this](const std::string& catalog, const std::string& schema) {
-        return CatalogSchema(catalog, schema);
-    });
-}
+Session::Session(sqlite3* db, fs::path file, std::string catalog)
+    : db_(db), file_(std::move(file)), dir_(file_.parent_path()), catalog_(std::move(catalog)) {}
 
 Session::~Session() {
     ReleaseStatements();
     sqlite3_close_v2(db_);
 }
 
+std::unique_ptr<Session> Session::OpenFile(const fs::path& file, const std::string& catalog) {
+    std::unique_ptr<Session> session(new Session(OpenHandle(file, false), file, catalog));
+    try {
+        RegisterFunctions(session->db_);
+        ConfigureDurability(session->db_, "main");
+        ExecuteText(session->db_, "PRAGMA foreign_keys=ON");
+        // Reading the list tells a damaged or foreign file at open.
+        session->schemas_ = ListedSchemas(session->db_, "main", file);
+    } catch (const DbError& e) {
+        const std::string prefix =
+            "Nie można otworzyć bazy danych " + catalog + " (plik " + file.string() + ")";
+        const std::string text = e.what();
+        throw DbError(DbErrorKind::ConnectionFailed,
+                      text.find(file.string()) == std::string::npos ? prefix + ": " + text : text,
+                      {}, e.NativeError());
+    }
+    return session;
+}
+
+std::unique_ptr<Session> Session::Open(const fs::path& dir, const std::string& catalog) {
+    if (catalog.empty())
+        Raise(DbErrorKind::ConnectionFailed, "Nie podano nazwy bazy danych (Initial Catalog) "
+                                             "dla folderu baz danych " +
+                                                 dir.string());
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec))
+        Raise(DbErrorKind::ConnectionFailed,
+              "Nie ma folderu baz danych " + dir.string() + " (baza danych " + catalog + ")");
+    std::optional<fs::path> file = FindDatabaseFile(dir, catalog);
+    if (!file) {
+        if (std::optional<fs::path> legacy = FindLegacyFolder(dir, catalog))
+            file = ConvertLegacyFolder(*legacy, LegacyTarget(*legacy), catalog);
+        else
+            Raise(DbErrorKind::ConnectionFailed, "Nie ma bazy danych " + catalog + ": brak pliku " +
+                                                     DatabaseFileName(dir, catalog).string());
+    }
+    return OpenFile(*file, catalog);
+}
+
+std::unique_ptr<Session> Session::Create(const fs::path& file, const std::string& catalog) {
+    std::error_code ec;
+    if (fs::exists(file, ec))
+        Raise(DbErrorKind::Other, "Plik bazy danych już istnieje: " + file.string());
+    sqlite3* db = nullptr;
+    try {
+        db = OpenHandle(file, true);
+        ConfigureDurability(db, "main");
+        ExecuteText(db, "CREATE TABLE " + QuoteName(SchemaTable) +
+                            "(name TEXT NOT NULL COLLATE NOCASE PRIMARY KEY)");
+        sqlite3_close_v2(db);
+        db = nullptr;
+        FlushDirectory(file.has_parent_path() ? file.parent_path() : fs::path("."));
+    } catch (const DbError& e) {
+        sqlite3_close_v2(db);
+        RemoveDatabaseFile(file);
+        throw DbError(DbErrorKind::Other,
+                      "Nie można utworzyć pliku bazy danych " + file.string() + ": " + e.what(), {},
+                      e.NativeError());
+    }
+    return OpenFile(file, catalog);
+}
+
+std::vector<std::string> Session::ReadSchemas() {
+    return ListedSchemas(db_, "main", file_);
+}
+
+void Session::AddSchema(const std::string& name) {
+    if (!IsSchemaName(name))
+        Raise(DbErrorKind::Other, "Niepoprawna nazwa schematu: '" + name + "'");
+    sqlite3_stmt* stmt = nullptr;
+    const std::string insert = "INSERT INTO " + QuoteName(SchemaTable) + "(name) VALUES(?)";
+    int rc = sqlite3_prepare_v2(db_, insert.c_str(), -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(stmt, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+        rc = sqlite3_step(stmt);
+    }
+    DbError error = MakeError(db_, rc, "Schemat " + name);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        throw error;
+}
+
+void Session::DropSchemaObjects(const std::string& schema) {
+    const std::vector<std::string> listed = ReadSchemas();
+    // The schema a stored name belongs to: the part before its first dot when
+    // that is a listed schema (or sys), otherwise dbo.
+    auto schemaOf = [&listed](const std::string& stored) -> std::string {
+        const size_t dot = stored.find('.');
+        if (dot != std::string::npos) {
+            const std::string prefix = stored.substr(0, dot);
+            if (core::SameText(prefix, SystemSchemaName))
+                return prefix;
+            for (const std::string& s : listed)
+                if (core::SameText(s, prefix))
+                    return s;
+        }
+        return DefaultSchemaName;
+    };
+    for (const char* type : {"view", "table"}) {
+        const std::vector<std::string> names =
+            ReadColumn(db_, std::string("SELECT name FROM main.sqlite_master WHERE type = '") +
+                                type + "' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+        for (const std::string& name : names)
+            if (core::SameText(schemaOf(name), schema) &&
+                !core::SameText(schemaOf(name), SystemSchemaName))
+                ExecuteText(db_, std::string("DROP ") + type + " " + QuoteName(name));
+    }
+    objects_.reset();
+}
+
+std::string Session::Translate(const std::string& sql) {
+    schemas_ = ReadSchemas();
+    objects_.reset();
+    return TranslateSql(sql, *this);
+}
+
+bool Session::HasObject(const std::string& storedName) {
+    if (!objects_) {
+        objects_.emplace();
+        for (const std::string& name : ReadColumn(db_, "SELECT name FROM main.sqlite_master"
+                                                       " WHERE type IN ('table', 'view', 'index')"))
+            objects_->insert(core::UpperCase(name));
+    }
+    return objects_->count(core::UpperCase(storedName)) != 0;
+}
+
+bool Session::IsDatabaseName(const std::string& name) {
+    return core::SameText(name, "main") || core::SameText(name, "temp");
+}
+
+std::string Session::Describe() const {
+    return catalog_ + " (plik " + file_.string() + ")";
+}
+
+ForeignSchema Session::OtherCatalog(const std::string& catalog, const std::string& schema,
+                                    const std::string& written) {
+    const std::string key = core::UpperCase(catalog);
+    auto it = other_.find(key);
+    if (it == other_.end()) {
+        std::optional<fs::path> file = FindDatabaseFile(dir_, catalog);
+        if (!file) {
+            if (std::optional<fs::path> legacy = FindLegacyFolder(dir_, catalog))
+                file = ConvertLegacyFolder(*legacy, LegacyTarget(*legacy), catalog);
+            else
+                Raise(DbErrorKind::ConnectionFailed,
+                      "Nie ma bazy danych " + catalog + " w folderze " + dir_.string() +
+                          ": brak pliku " + DatabaseFileName(dir_, catalog).string() + " (nazwa " +
+                          written + ")");
+        }
+        if (InTransaction())
+            Raise(DbErrorKind::Other, "Bazy danych " + catalog + " (plik " + file->string() +
+                                          ") nie można dołączyć w trakcie transakcji (nazwa " +
+                                          written +
+                                          "); pierwsze odwołanie do niej musi paść "
+                                          "poza transakcją");
+        Attached attached{file->stem().string(), *file, {}};
+        try {
+            AttachFile(db_, *file, attached.Name);
+            ConfigureDurability(db_, attached.Name);
+            attached.Schemas = ListedSchemas(db_, attached.Name, *file);
+        } catch (const DbError& e) {
+            try {
+                ExecuteText(db_, "DETACH DATABASE " + QuoteName(attached.Name));
+            } catch (const DbError&) {
+                // Not attached at all: nothing to undo.
+            }
+            throw DbError(e.Kind(),
+                          "Nie można dołączyć bazy danych " + catalog + " (nazwa " + written +
+                              "): " + e.what(),
+                          {}, e.NativeError());
+        }
+        it = other_.emplace(key, std::move(attached)).first;
+    }
+    const Attached& a = it->second;
+    if (core::SameText(schema, DefaultSchemaName))
+        return {a.Name, DefaultSchemaName};
+    for (const std::string& s : a.Schemas)
+        if (core::SameText(s, schema))
+            return {a.Name, s};
+    Raise(DbErrorKind::Other, "Baza danych " + catalog + " (plik " + a.File.string() +
+                                  ") nie ma schematu " + schema + " (nazwa " + written + ")");
+}
+
 std::unique_ptr<StatementBackend> Session::Prepare(const std::string& sql) {
-    return std::make_unique<Statement>(*this, db_, ResolveCatalogs(sql));
+    return std::make_unique<Statement>(*this, db_, Translate(sql));
 }
 
 int64_t Session::Execute(const std::string& sql) {
-    return ExecuteText(db_, ResolveCatalogs(sql));
+    return ExecuteText(db_, Translate(sql));
 }
 
 void Session::Begin() {
-    // IMMEDIATE takes the write locks at once, so a busy database makes the
+    // IMMEDIATE takes the write lock at once, so a busy database makes the
     // begin wait (busy timeout) instead of failing a later write.
     ExecuteText(db_, "BEGIN IMMEDIATE");
 }

@@ -1,34 +1,40 @@
 #pragma once
-// An open embedded database: the catalog folder's main file with every schema
-// file attached under its name (layout in db/EmbeddedDatabase.h).
+// An open embedded database: one SQLite file holding all schemas of one
+// database (layout in db/EmbeddedDatabase.h), in WAL mode with a flush at
+// every commit. Statements are translated from T-SQL first (Dialect.h).
 //
 // A statement may name a table of another embedded database in the same data
 // directory as CATALOG.schema.table, as on SQL Server: on first use that
-// catalog's schema file is attached as "CATALOG.schema" (outside a
-// transaction only: SQLite attaches no file inside one). CATALOG.schema.table
-// with the session's own catalog is its schema.table.
+// database's file is attached under its name (outside a transaction only:
+// SQLite attaches no file inside one).
 
 #include "db/Backend.h"
+#include "db/sqlite/NameMapper.h"
 
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 
 namespace pelmora::db::sqlite {
 
-class Session final : public SessionBackend {
+class Session final : public SessionBackend, private NameResolver {
 public:
-    // Opens DIR/<catalog>/. Raises DbError (ConnectionFailed when the folder or
-    // its schema files are missing or unreadable).
+    // Opens database `catalog` of the data directory `dir` (DIR/<catalog>.sqlite);
+    // a database still in the old layout is converted first (LegacyLayout.h).
+    // Raises DbError (ConnectionFailed naming the directory or file when either
+    // is missing, unreadable or no database of this program).
     static std::unique_ptr<Session> Open(const std::filesystem::path& dir,
                                          const std::string& catalog);
-    // Opens one database file as the main database, with the same settings and
-    // functions, nothing attached (creating the file when `create`).
-    static std::unique_ptr<Session> OpenFile(const std::filesystem::path& file, bool create);
+    // Creates a new database file for `catalog` (an error when it exists) with
+    // an empty schema list, and opens it.
+    static std::unique_ptr<Session> Create(const std::filesystem::path& file,
+                                           const std::string& catalog);
     ~Session() override;
 
     BackendKind Kind() const override { return BackendKind::Embedded; }
@@ -40,23 +46,50 @@ public:
     bool InTransaction() const override;
     void CallProcedure(Connection& connection, const std::string& name, ParamList& params) override;
 
+    // The schemas the database lists (sys.schemas), read now.
+    std::vector<std::string> ReadSchemas();
+    // Lists a new schema. Raises DbError for a name that cannot be one.
+    void AddSchema(const std::string& name);
+    // Drops every table and view of a schema (their indexes go with them).
+    void DropSchemaObjects(const std::string& schema);
+    // The schema of unqualified names in what is translated from now on.
+    void SetDefaultSchema(const std::string& schema) { defaultSchema_ = schema; }
+    // The text as SQLite runs it.
+    std::string Translate(const std::string& sql);
+
     sqlite3* Handle() const { return db_; }
+    const std::filesystem::path& File() const { return file_; }
 
 private:
-    explicit Session(sqlite3* db) : db_(db) {}
-    // Settings of one database of the connection (main or an attached schema).
-    void Configure(const std::string& schema);
-    // The text with its three-part names resolved (see above); attaches what
-    // they need. Raises DbError when an attach fails.
-    std::string ResolveCatalogs(const std::string& sql);
-    // The database name of CATALOG.schema, attaching it on first use; nothing
-    // when CATALOG is no embedded database of the data directory.
-    std::optional<std::string> CatalogSchema(const std::string& catalog, const std::string& schema);
+    Session(sqlite3* db, std::filesystem::path file, std::string catalog);
+    static std::unique_ptr<Session> OpenFile(const std::filesystem::path& file,
+                                             const std::string& catalog);
+
+    // NameResolver
+    const std::string& Catalog() const override { return catalog_; }
+    const std::string& DefaultSchema() const override { return defaultSchema_; }
+    const std::vector<std::string>& Schemas() override { return schemas_; }
+    bool HasObject(const std::string& storedName) override;
+    bool IsDatabaseName(const std::string& name) override;
+    ForeignSchema OtherCatalog(const std::string& catalog, const std::string& schema,
+                               const std::string& written) override;
+    std::string Describe() const override;
+
+    // Another database of the data directory, attached.
+    struct Attached {
+        std::string Name; // its name on the connection
+        std::filesystem::path File;
+        std::vector<std::string> Schemas; // as it lists them
+    };
 
     sqlite3* db_;
-    std::filesystem::path dir_;                // the data directory; empty for a single file
-    std::string catalog_;                      // the session's own catalog
-    std::map<std::string, std::string> other_; // upper-case "CATALOG.SCHEMA" -> attached name
+    std::filesystem::path file_; // the database file
+    std::filesystem::path dir_;  // the data directory: the file's folder
+    std::string catalog_;        // the database's name as the connection gave it
+    std::string defaultSchema_ = DefaultSchemaName;
+    std::vector<std::string> schemas_;             // read for each translation
+    std::optional<std::set<std::string>> objects_; // upper-case stored names, read on demand
+    std::map<std::string, Attached> other_;        // key: upper-case catalog
 };
 
 } // namespace pelmora::db::sqlite

@@ -105,7 +105,7 @@ void StepAll(sqlite3* db, sqlite3_stmt* stmt, ResultSet* result) {
 
 Statement::Statement(SessionBackend& session, sqlite3* db, const std::string& sql)
     : StatementBackend(session), db_(db) {
-    statements_ = PrepareAll(db, PrepareSqlText(sql));
+    statements_ = PrepareAll(db, sql);
     for (sqlite3_stmt* stmt : statements_)
         changesRows_.push_back(ChangesRows(stmt));
 }
@@ -144,9 +144,8 @@ int64_t Statement::Run(const ParamList& params, ResultSet* result) {
 
 int64_t ExecuteText(sqlite3* db, const std::string& sql) {
     // One statement at a time, as a later one may use what an earlier one made.
-    std::string text = PrepareSqlText(sql);
-    const char* tail = text.c_str();
-    const char* end = tail + text.size();
+    const char* tail = sql.c_str();
+    const char* end = tail + sql.size();
     int64_t affected = -1;
     while (tail < end) {
         sqlite3_stmt* stmt = nullptr;

@@ -1,5 +1,5 @@
 #pragma once
-// A prepared statement of the embedded backend: the text after the token step,
+// A prepared statement of the embedded backend: a translated text (Dialect.h)
 // as one or more SQLite statements run one after another.
 
 #include "db/Backend.h"
@@ -13,7 +13,7 @@ namespace pelmora::db::sqlite {
 
 class Statement final : public StatementBackend {
 public:
-    // Prepares every statement of `sql` (raises DbError).
+    // Prepares every statement of the translated text `sql` (raises DbError).
     Statement(SessionBackend& session, sqlite3* db, const std::string& sql);
     ~Statement() override;
 
@@ -27,8 +27,9 @@ private:
     std::vector<bool> changesRows_; // per statement: INSERT, UPDATE or DELETE
 };
 
-// Runs all statements of a text without parameters; returns the rows changed
-// by its INSERT, UPDATE and DELETE statements (-1 when it has none).
+// Runs all statements of a text as SQLite reads it (no translation), without
+// parameters; returns the rows changed by its INSERT, UPDATE and DELETE
+// statements (-1 when it has none).
 int64_t ExecuteText(sqlite3* db, const std::string& sql);
 
 } // namespace pelmora::db::sqlite

@@ -263,7 +263,7 @@ TEST_F(CustomerQueue, UnreachableCrmDatabaseEndsTheQueueWithItsCause) {
     Add(k);
     // The ERP connection reaches the CRM's dbo on first use: without it the
     // comparison cannot run.
-    std::filesystem::remove(installation_.Path("db") / "CRM" / "dbo.sqlite");
+    std::filesystem::remove(installation_.Path("db") / "CRM.sqlite");
     const size_t from = Dm().Log().Entries().size();
 
     EXPECT_EQ(Run().Items.size(), 0u);
