@@ -81,21 +81,21 @@ SessionBackend& Connection::Session() {
 }
 
 int64_t Connection::Execute(const std::string& sql) {
-    return Session().Execute(sql);
+    return Counted([&] { return Session().Execute(sql); });
 }
 
 void Connection::BeginTransaction() {
     SessionBackend& s = Session();
     if (s.InTransaction())
         throw DbError(DbErrorKind::Other, "A transaction is already active");
-    s.Begin();
+    Counted([&] { s.Begin(); });
 }
 
 void Connection::Commit() {
     SessionBackend& s = Session();
     if (!s.InTransaction())
         throw DbError(DbErrorKind::Other, "No transaction is active");
-    s.Commit();
+    Counted([&] { s.Commit(); });
 }
 
 void Connection::Rollback() {

@@ -15,6 +15,7 @@
 // A string that has a `Driver` or `DSN` key and no `Provider` key is an ODBC
 // connection string and goes to the driver manager unchanged.
 
+#include "db/DbError.h"
 #include "db/ParamList.h"
 
 #include <cstdint>
@@ -23,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace pelmora::db {
 
@@ -87,9 +89,26 @@ public:
     SessionBackend& Session();
     uint64_t Generation() const { return generation_; }
 
-    // Statements in a row that failed on a lock time-out (0 after a success).
-    // TODO(merge db-wal): count them in Query, StoredProc and Execute.
+    // Statements in a row (queries, procedures, commands, begin and commit)
+    // that failed on a lock time-out; 0 again after any that did not.
     int ConsecutiveLockTimeouts() const { return consecutiveLockTimeouts_; }
+    // Runs `statement` on this connection and keeps the count above.
+    template <class F> decltype(auto) Counted(F&& statement) {
+        try {
+            if constexpr (std::is_void_v<decltype(statement())>) {
+                statement();
+                consecutiveLockTimeouts_ = 0;
+            } else {
+                decltype(auto) result = statement();
+                consecutiveLockTimeouts_ = 0;
+                return result;
+            }
+        } catch (const DbError& e) {
+            consecutiveLockTimeouts_ =
+                e.Kind() == DbErrorKind::LockTimeout ? consecutiveLockTimeouts_ + 1 : 0;
+            throw;
+        }
+    }
 
 private:
     std::unique_ptr<SessionBackend> session_;

@@ -18,25 +18,22 @@ std::string SqlLines(std::initializer_list<std::string_view> lines) {
     return text;
 }
 
-Query::Query(Connection& connection, std::string sql, std::string embeddedSql)
-    : connection_(&connection) {
-    SetSql(std::move(sql), std::move(embeddedSql));
+Query::Query(Connection& connection, std::string sql) : connection_(&connection) {
+    SetSql(std::move(sql));
 }
 
 Query::~Query() = default;
 
-void Query::SetSql(std::string sql, std::string embeddedSql) {
+void Query::SetSql(std::string sql) {
     Close();
     statement_.reset();
     sql_ = std::move(sql);
-    embeddedSql_ = std::move(embeddedSql);
     ParamList params;
-    for (const std::string* text : {&sql_, &embeddedSql_})
-        for (const std::string& name : ParamNamesOf(*text)) {
-            core::Variant& value = params.Add(name);
-            if (const core::Variant* old = params_.Find(name))
-                value = *old;
-        }
+    for (const std::string& name : ParamNamesOf(sql_)) {
+        core::Variant& value = params.Add(name);
+        if (const core::Variant* old = params_.Find(name))
+            value = *old;
+    }
     params_ = std::move(params);
 }
 
@@ -48,17 +45,11 @@ void Query::SetParam(std::string_view name, const core::Variant& value) {
     params_.ByName(name) = value;
 }
 
-const std::string& Query::TextFor(const Connection& connection) const {
-    if (connection.Kind() == BackendKind::Embedded && !embeddedSql_.empty())
-        return embeddedSql_;
-    return sql_;
-}
-
 StatementBackend& Query::Prepared() {
     SessionBackend& session = connection_->Session();
     if (!statement_ || statementGeneration_ != connection_->Generation()) {
         statement_.reset();
-        statement_ = session.Prepare(TextFor(*connection_));
+        statement_ = session.Prepare(sql_);
         statementGeneration_ = connection_->Generation();
     }
     return *statement_;
@@ -67,7 +58,7 @@ StatementBackend& Query::Prepared() {
 void Query::Open() {
     Close();
     ResultSet result;
-    Prepared().Run(params_, &result);
+    connection_->Counted([&] { Prepared().Run(params_, &result); });
     result_ = std::move(result);
     row_ = 0;
     active_ = true;
@@ -144,7 +135,7 @@ const core::Variant& Query::FieldByName(std::string_view name) const {
 
 int64_t Query::Execute() {
     Close();
-    return Prepared().Run(params_, nullptr);
+    return connection_->Counted([&] { return Prepared().Run(params_, nullptr); });
 }
 
 } // namespace pelmora::db

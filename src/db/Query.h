@@ -7,10 +7,7 @@
 //
 // Field values: Null for SQL NULL, Integer (Int64 past 32 bits), Double,
 // String (UTF-8), Boolean for bit columns, Date for date and time columns.
-//
-// Where SQLite cannot run a statement as written, an embedded form may be kept
-// beside the original; the embedded backend runs that one. Both forms must use
-// the same parameter names.
+
 
 #include "core/Variant.h"
 #include "db/ParamList.h"
@@ -39,16 +36,15 @@ struct ResultSet {
 
 class Query {
 public:
-    Query(Connection& connection, std::string sql, std::string embeddedSql = {});
+    Query(Connection& connection, std::string sql);
     ~Query();
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;
 
     // Replaces the text (closing the query); parameters of the new text that
     // existed before keep their values.
-    void SetSql(std::string sql, std::string embeddedSql = {});
+    void SetSql(std::string sql);
     const std::string& Sql() const { return sql_; }
-    const std::string& EmbeddedSql() const { return embeddedSql_; }
     Connection& GetConnection() const { return *connection_; }
 
     // Parameters found in the text(s); ParamByName raises DbError for a name
@@ -79,13 +75,11 @@ public:
     int64_t Execute();
 
 private:
-    const std::string& TextFor(const Connection& connection) const;
     StatementBackend& Prepared();
     void CheckRow() const;
 
     Connection* connection_;
     std::string sql_;
-    std::string embeddedSql_;
     ParamList params_;
     std::unique_ptr<StatementBackend> statement_; // prepared on first use
     uint64_t statementGeneration_ = 0;            // connection generation it belongs to

@@ -30,7 +30,7 @@ void StoredProc::SetParam(std::string_view name, const core::Variant& value) {
 void StoredProc::ExecProc() {
     if (name_.empty())
         throw DbError(DbErrorKind::Other, "No procedure name given");
-    connection_->Session().CallProcedure(*connection_, name_, params_);
+    connection_->Counted([&] { connection_->Session().CallProcedure(*connection_, name_, params_); });
 }
 
 } // namespace pelmora::db

@@ -7,11 +7,8 @@ using db::SqlLines;
 TSharedQueries::TSharedQueries(db::Connection& crm, db::Connection& erp)
     : Q_CRMGetZakres(crm, SqlLines({"select ZAK_Min, ZAK_Max", " from dba.Zakres", " where",
                                     "       ZAK_ID_Rep=:RepID and", "       ZAK_Tabela=:TabID"})),
-      // TODO(merge db-wal): drop the second text once the backend runs UPDATE ... FROM T.
       Q_CRMSetZakres(crm,
                      SqlLines({"update dba.Zakres set ZAK_Min = :Val", " from dba.Zakres",
-                               " where ZAK_ID_Rep = :RepID and", "       ZAK_Tabela = :TabID"}),
-                     SqlLines({"update dba.Zakres set ZAK_Min = :Val",
                                " where ZAK_ID_Rep = :RepID and", "       ZAK_Tabela = :TabID"})),
       Q_InsZakres(crm, {}),
       Q_SysRegistryValue_byName(crm,

@@ -3,6 +3,9 @@
 #include "ExchangeFixture.h"
 
 #include "core/TextEncoding.h"
+#include "db/EmbeddedDatabase.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -306,6 +309,45 @@ TEST_F(ListQueueTest, MissingWorkDirectoryCollectsNothing) {
                                             (WorkDir() / "brak").string() +
                                             "\r\nPrzetwarzanie obiektu przerwane"));
     EXPECT_EQ(PendingCount(), 1) << "nothing was exported";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ListQueueTest, LockedTargetDatabaseStopsTheQueueAfterAFewTimeOuts) {
+    for (int id = 1; id <= 6; ++id)
+        AddGood(id, "Towar " + std::to_string(id));
+    // Another program holds the CRM database's write lock; the program waits
+    // 50 ms for it instead of 5 s, so the test stays short.
+    db::Connection other;
+    other.Open(db::EmbeddedConnectionString(installation_.Path(test::TestInstallation::DbFolder),
+                                            test::TestInstallation::CrmCatalog),
+               installation_.Path(""));
+    other.BeginTransaction();
+    other.Execute("insert into dbo.TestProdukty (TP_EXID, TP_Nazwa) values ('x', 'obcy')");
+    Crm().Execute("PRAGMA busy_timeout = 50");
+
+    const Outcome o = RunQueue();
+    EXPECT_EQ(o.Total, 6);
+    EXPECT_EQ(o.Failed, exchange::LockTimeoutsToStop);
+    EXPECT_EQ(o.Processed, 0);
+    const auto errors = Entries(LogLevel::Error);
+    ASSERT_EQ(std::count_if(errors.begin(), errors.end(),
+                            [](const std::string& e) {
+                                return e.starts_with("Baza danych jest zablokowana przez inny "
+                                                     "proces");
+                            }),
+              1);
+    // The items tried keep their target files; the others wait in the database.
+    EXPECT_EQ(WorkFiles().size(), static_cast<size_t>(exchange::LockTimeoutsToStop));
+    EXPECT_EQ(PendingCount(), 6 - exchange::LockTimeoutsToStop);
+
+    // The lock goes: the next run does everything, nothing twice.
+    other.Rollback();
+    EXPECT_EQ(RunQueue().Processed, 6);
+    EXPECT_EQ(CrmProducts().size(), 6u);
+    EXPECT_TRUE(WorkFiles().empty());
 }
 
 } // namespace

@@ -20,13 +20,8 @@ std::string QuotedDatabaseName(const std::string& name);
 // `erpDatabase`; select list CUS_GUID, Knt_KntId, CUS_LONG_NAME, ADR_CITY,
 // ADR_POSTALCODE, ADR_STREET, ADR_HOUSENUMBER, CUS_TAX_NUMBER.
 std::string ZmianaDanychKlientaSql(const std::string& crmDatabase, const std::string& erpDatabase);
-// The same for the embedded backend: texts joined with || instead of +, and
-// trailing blanks taken off both sides of each comparison, as SQL Server
-// ignores them when it compares texts.
-std::string ZmianaDanychKlientaEmbeddedSql(const std::string& crmDatabase,
-                                           const std::string& erpDatabase);
 
-// Gives `query` both texts for the databases (Initial Catalog) of the two
+// Gives `query` its text for the databases (Initial Catalog) of the two
 // connection strings.
 void SetZmianaDanychKlientaSql(db::Query& query, const std::string& crmConnectionString,
                                const std::string& erpConnectionString);
