@@ -81,10 +81,28 @@ std::vector<db::EmbeddedSchema> SchemasIn(const fs::path& folder) {
             files.push_back(it->path());
     if (files.empty())
         throw db::DbError(db::DbErrorKind::Other, "No schema files in " + folder.string());
-    std::sort(files.begin(), files.end());
+    // A file "<schema>.sql" is the schema's base; "<schema>.<family>.sql" adds a
+    // family's tables to the same schema and runs after the base, the family
+    // files in name order.
+    const auto schemaOf = [](const fs::path& f) {
+        const std::string stem = f.stem().string();
+        return stem.substr(0, stem.find('.'));
+    };
+    const auto isBase = [&](const fs::path& f) { return f.stem().string() == schemaOf(f); };
+    std::sort(files.begin(), files.end(), [&](const fs::path& a, const fs::path& b) {
+        const std::string sa = schemaOf(a), sb = schemaOf(b);
+        if (sa != sb)
+            return sa < sb;
+        if (isBase(a) != isBase(b))
+            return isBase(a);
+        return a < b;
+    });
     std::vector<db::EmbeddedSchema> schemas;
-    for (const fs::path& f : files)
-        schemas.push_back({f.stem().string(), {f}});
+    for (const fs::path& f : files) {
+        if (schemas.empty() || schemas.back().Name != schemaOf(f))
+            schemas.push_back({schemaOf(f), {}});
+        schemas.back().Scripts.push_back(f);
+    }
     return schemas;
 }
 

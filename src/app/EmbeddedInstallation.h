@@ -34,9 +34,11 @@ std::filesystem::path DeployDirectory();
 // and <program file's dir>/schema. Raises db::DbError when none exists.
 std::filesystem::path SchemaDirectory();
 
-// The schemas of one database: every *.sql in `folder`, in name order, each
-// run inside the schema named after its file ("dba.sql" -> dba). Raises
-// db::DbError when the folder holds none.
+// The schemas of one database from every *.sql in `folder`, in the order of
+// the schema names: a file runs inside the schema named by its name up to the
+// first dot, the schema's base file first ("dba.sql"), then its family files
+// in name order ("dba.products.sql", "dba.sales.sql"). Raises db::DbError
+// when the folder holds none.
 std::vector<db::EmbeddedSchema> SchemasIn(const std::filesystem::path& folder);
 
 // Creates the embedded database `catalog` under `dataDir` (dataDir/<catalog>/)
