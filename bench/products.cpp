@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,13 @@ namespace {
 constexpr int LatencySamples = 200;
 // Units of every product: the base unit and two alternative units.
 constexpr int UnitsPerProduct = 3;
+
+// TODO(merge db-wal): the database layer's flush counter (the fsyncs of the
+// embedded database files made by this process); until the database work
+// brings it, there is no figure and the runs print "n/a".
+std::optional<std::uint64_t> DatabaseFlushCount() {
+    return std::nullopt;
+}
 
 double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
@@ -119,7 +127,8 @@ void MarkPending(db::Connection& erp, int n) {
 
 struct RunFigures {
     double Seconds = 0;
-    std::uint64_t FileFlushes = 0;
+    std::uint64_t FileFlushes = 0;                 // exchange files (core::DurableFlushCount)
+    std::optional<std::uint64_t> DatabaseFlushes; // none while the counter is missing
 };
 
 // One Process of the product queue on the n pending products.
@@ -132,11 +141,12 @@ RunFigures RunQueue(app::TDM_Main& dm, app::TRunEnvironment& environment, int n)
     serializer->LoadObject(&queue->Rules, "ERP_Produkt");
 
     const std::uint64_t flushes = core::DurableFlushCount();
-    // TODO(merge db-wal): the database layer's flush counter, read here and
-    // after the run, gives the database flushes per product.
+    const std::optional<std::uint64_t> databaseFlushes = DatabaseFlushCount();
     const Clock::time_point start = Clock::now();
     queue->Process();
-    RunFigures figures{Seconds(start), core::DurableFlushCount() - flushes};
+    RunFigures figures{Seconds(start), core::DurableFlushCount() - flushes, std::nullopt};
+    if (const auto now = DatabaseFlushCount(); now && databaseFlushes)
+        figures.DatabaseFlushes = *now - *databaseFlushes;
     if (dm.Progress().Processed() != n || dm.Progress().Failed() != 0) {
         std::fprintf(stderr, "the run processed %d and failed %d of %d products\n",
                      dm.Progress().Processed(), dm.Progress().Failed(), n);
@@ -147,11 +157,13 @@ RunFigures RunQueue(app::TDM_Main& dm, app::TRunEnvironment& environment, int n)
 
 void Print(const char* what, int n, const RunFigures& f, double latency) {
     const double perProduct = f.Seconds / n;
-    std::printf("%-30s %5d products: %8.1f products/s, %7.2f ms per product (= %5.1f disk "
-                "flushes), %.2f exchange-file flushes per product, database flushes per product: "
-                "n/a (counter pending)\n",
+    char database[32] = "n/a";
+    if (f.DatabaseFlushes)
+        std::snprintf(database, sizeof database, "%.2f", static_cast<double>(*f.DatabaseFlushes) / n);
+    std::printf("%-24s %5d products: %7.1f products/s, %6.2f ms per product (= %5.1f disk "
+                "flushes); flushes per product: %.2f exchange-file, %s database\n",
                 what, n, n / f.Seconds, perProduct * 1000, perProduct / latency,
-                static_cast<double>(f.FileFlushes) / n);
+                static_cast<double>(f.FileFlushes) / n, database);
 }
 
 } // namespace
