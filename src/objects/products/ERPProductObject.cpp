@@ -23,6 +23,8 @@ constexpr const char* MsgNoQueueId = "Pole \"KolejkaId\" nie może być puste";
 constexpr const char* MsgNoId = "Pole \"ID\" nie może być puste";
 // The fourth placeholder is ID again.
 constexpr const char* MsgNotFound = "Nie znaleziono produktu o ID %s";
+// The ERP database refused a read: its own words.
+constexpr const char* MsgDatabaseFailed = "Błąd bazy danych: %s";
 
 // NOTE: the start of the statement that takes a product out of the exchange
 // table; the product's identifier follows it directly.
@@ -60,6 +62,17 @@ const core::TClassInfo& TERPProductObject::StaticClass() {
 }
 
 bool TERPProductObject::LoadFromDB() {
+    try {
+        return ReadProduct();
+    } catch (const std::exception& e) {
+        // The queue would count the item as failed without a word of the cause.
+        Log().AddError(core::Format(MsgHead, {KolejkaId, ID, Jednostka}) +
+                       core::Format(MsgDatabaseFailed, {core::Trim(e.what())}) + MsgClosing);
+        return false;
+    }
+}
+
+bool TERPProductObject::ReadProduct() {
     const auto fail = [this](const std::string& text) {
         Log().AddError(core::Format(MsgHead, {KolejkaId, ID, Jednostka}) + text + MsgClosing);
         return false;

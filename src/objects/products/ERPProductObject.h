@@ -49,14 +49,18 @@ public:
     // keeps the rows (the product is offered again by the next run).
     bool SaveToXML() override;
     // Checks KolejkaId and ID, then reads the product, its brand and its
-    // alternative units from the ERP. The failures of the checks and a
-    // product that is not there are logged; database failures are raised.
+    // alternative units from the ERP. The failures of the checks, a product
+    // that is not there and a database failure (with its cause) are logged.
     bool LoadFromDB() override;
     bool SaveToDB() override { NotImplemented("SaveToDB"); }
 
     // The statement that removes the product's rows from the exchange table;
     // empty when ID is not a whole number (no statement is built from it).
     std::string DeleteQueueRowsSql() const;
+
+private:
+    // The checks and the reads of LoadFromDB; database failures are raised.
+    bool ReadProduct();
 };
 
 } // namespace pelmora::objects::products

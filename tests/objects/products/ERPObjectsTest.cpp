@@ -172,6 +172,20 @@ TEST_F(ErpProductObject, AFileThatCannotBeWrittenKeepsTheProductPending) {
     EXPECT_EQ(PendingRows(2006), 1);
 }
 
+TEST_F(ErpProductObject, AReadTheDatabaseRefusesIsLoggedWithItsCause) {
+    AddErpProduct(test::Product(2007, "Miód lipowy"));
+    ErpSql("drop table CDN.TwrAtrybuty");
+    TERPProductObject o;
+    Make(o, 2007);
+    EXPECT_FALSE(o.LoadFromDB());
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_TRUE(Errors()[0].starts_with("Kolejka ID=1, Produkt=2007, Jendostka=szt. \r\nBłąd bazy "
+                                        "danych: "))
+        << Errors()[0];
+    EXPECT_TRUE(Errors()[0].ends_with("\r\nProdukt nie został załadowany"));
+    EXPECT_EQ(PendingRows(2007), 1);
+}
+
 TEST_F(ErpProductObject, OperationsNotSupportedRaiseTheirText) {
     TERPProductObject p;
     TERPJednostkaObject u;
