@@ -84,8 +84,9 @@ double FlushLatency(const fs::path& dir) {
 // group 1, three active representatives.
 void SetUpCrm(db::Connection& crm) {
     for (const int table : {18, 19, 20, 21, 47})
-        crm.Execute("insert into dba.Zakres (ZAK_ID_Rep, ZAK_Tabela, ZAK_Min, ZAK_Max) values (0, " +
-                    std::to_string(table) + ", 1, 100000000)");
+        crm.Execute(
+            "insert into dba.Zakres (ZAK_ID_Rep, ZAK_Tabela, ZAK_Min, ZAK_Max) values (0, " +
+            std::to_string(table) + ", 1, 100000000)");
     crm.Execute("insert into dba.Slownik (SLO_ID, SLO_ID_KATEG, SLO_NAZWA, SLO_AKTYW) values "
                 "(1401, 14, '23%', 1)");
     crm.Execute("insert into dba.SLOWNIK_EXT (SOE_ID_SLO, SOE_EXID) values (1401, '23')");
@@ -104,13 +105,16 @@ void AddProducts(db::Connection& erp, int n) {
     for (int i = 1; i <= n; ++i) {
         const std::string id = std::to_string(i);
         erp.Execute("insert into CDN.Towary (Twr_TwrId, Twr_Kod, Twr_Nazwa, Twr_JM, Twr_Stawka, "
-                    "Twr_NieAktywny, Twr_SWW) values (" + id + ", 'K" + id +
-                    "', 'Herbata zielona " + id + "', 'szt.', 23, 0, '10.83.13')");
-        erp.Execute("insert into CDN.TwrJM (TwJ_TwJId, TwJ_TwrId, TwJ_JM, TwJ_Przelicznik) values (" +
-                    std::to_string(2 * i) + ", " + id + ", 'karton', 12), (" +
-                    std::to_string(2 * i + 1) + ", " + id + ", 'paleta', 480)");
+                    "Twr_NieAktywny, Twr_SWW) values (" +
+                    id + ", 'K" + id + "', 'Herbata zielona " + id +
+                    "', 'szt.', 23, 0, '10.83.13')");
+        erp.Execute(
+            "insert into CDN.TwrJM (TwJ_TwJId, TwJ_TwrId, TwJ_JM, TwJ_Przelicznik) values (" +
+            std::to_string(2 * i) + ", " + id + ", 'karton', 12), (" + std::to_string(2 * i + 1) +
+            ", " + id + ", 'paleta', 480)");
         erp.Execute("insert into CDN.TwrAtrybuty (TwA_TwAId, TwA_TwrId, TwA_DeAId, TwA_WartoscTxt) "
-                    "values (" + id + ", " + id + ", 1, 'Marka " + std::to_string(i % 7) + "')");
+                    "values (" +
+                    id + ", " + id + ", 1, 'Marka " + std::to_string(i % 7) + "')");
     }
     erp.Commit();
 }
@@ -120,14 +124,15 @@ void MarkPending(db::Connection& erp, int n) {
     erp.BeginTransaction();
     for (int i = 1; i <= n; ++i)
         erp.Execute("insert into dbo.Wymiana_Danych (Id, Id_obiektu, Typ_obiektu, Data_operacji) "
-                    "values (" + std::to_string(i) + ", " + std::to_string(i) +
+                    "values (" +
+                    std::to_string(i) + ", " + std::to_string(i) +
                     ", 'PRODUKT', '2024-03-01 10:00:00')");
     erp.Commit();
 }
 
 struct RunFigures {
     double Seconds = 0;
-    std::uint64_t FileFlushes = 0;                 // exchange files (core::DurableFlushCount)
+    std::uint64_t FileFlushes = 0;                // exchange files (core::DurableFlushCount)
     std::optional<std::uint64_t> DatabaseFlushes; // none while the counter is missing
 };
 
@@ -159,7 +164,8 @@ void Print(const char* what, int n, const RunFigures& f, double latency) {
     const double perProduct = f.Seconds / n;
     char database[32] = "n/a";
     if (f.DatabaseFlushes)
-        std::snprintf(database, sizeof database, "%.2f", static_cast<double>(*f.DatabaseFlushes) / n);
+        std::snprintf(database, sizeof database, "%.2f",
+                      static_cast<double>(*f.DatabaseFlushes) / n);
     std::printf("%-24s %5d products: %7.1f products/s, %6.2f ms per product (= %5.1f disk "
                 "flushes); flushes per product: %.2f exchange-file, %s database\n",
                 what, n, n / f.Seconds, perProduct * 1000, perProduct / latency,

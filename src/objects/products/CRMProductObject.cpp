@@ -21,15 +21,18 @@ namespace {
 
 // The head of the product's messages: its ID and EXID as they stand.
 constexpr const char* MsgHead = "Produkt CRMID=\"%s\" ERPID=\"%s\" ";
-constexpr const char* MsgNoExid = "\r\nPole \"EXID\" nie moze byc puste\r\nProdukt nie został dodany";
-constexpr const char* MsgNoName = "\r\nPole \"Nazwa\" nie moze byc puste\r\nProdukt nie został dodany";
+constexpr const char* MsgNoExid =
+    "\r\nPole \"EXID\" nie moze byc puste\r\nProdukt nie został dodany";
+constexpr const char* MsgNoName =
+    "\r\nPole \"Nazwa\" nie moze byc puste\r\nProdukt nie został dodany";
 constexpr const char* MsgNoDescription =
     "\r\nPole \"Opis\" nie moze byc puste\r\nProdukt nie został dodany";
 constexpr const char* MsgNoBaseUnit =
     "\r\nPole \"Jednostka_podstawowaEXID\" nie moze byc puste\r\nProdukt nie został dodany";
 constexpr const char* MsgNoDefaultUnit =
     "\r\nPole \"Jednostka_domyslnaEXID\" nie moze byc puste\r\nProdukt nie został dodany";
-constexpr const char* MsgNoVat = "\r\nPole \"FStawka_VAT\" nie moze byc puste\r\nProdukt nie został dodany";
+constexpr const char* MsgNoVat =
+    "\r\nPole \"FStawka_VAT\" nie moze byc puste\r\nProdukt nie został dodany";
 constexpr const char* MsgUnitNotFound =
     "\r\nNie znaleziono jednostki o nazwie %s\r\nProdukt nie został dodany.";
 // A VAT rate the dictionary does not have (or not as an active entry).
@@ -176,7 +179,8 @@ bool TCRMProductObject::StoreProduct(const TUnitStore& store) {
 
     // The producer, found by name or created.
     int producer = 0;
-    if (const auto found = db::FirstFieldValue(dm.Q_FindTowar1, {{"Nazwa", Nazwa_producenta}}, "TO1_ID")) {
+    if (const auto found =
+            db::FirstFieldValue(dm.Q_FindTowar1, {{"Nazwa", Nazwa_producenta}}, "TO1_ID")) {
         producer = found->ToInt();
     } else {
         switch (TakeId(ProducerRangeTable, producer)) {
@@ -190,18 +194,18 @@ bool TCRMProductObject::StoreProduct(const TUnitStore& store) {
             break;
         }
         ID = producer;
-        if (!Execute(dm.Q_InsertTowar1,
-                     {{"TO1_ID", producer},
-                      {"TO1_EXID", std::string()},
-                      {"TO1_NAZWA", Nazwa_producenta},
-                      {"TO1_OPIS", Nazwa_producenta},
-                      {"TO1_SORT", 1},
-                      {"TO1_AKTYW", 1},
-                      {"TO1_ZAMAWIALNY", 1}},
-                     log,
-                     [&] {
-                         log.AddError(core::Format(MsgProducerFailed, {Nazwa_producenta, producer}));
-                     }))
+        if (!Execute(
+                dm.Q_InsertTowar1,
+                {{"TO1_ID", producer},
+                 {"TO1_EXID", std::string()},
+                 {"TO1_NAZWA", Nazwa_producenta},
+                 {"TO1_OPIS", Nazwa_producenta},
+                 {"TO1_SORT", 1},
+                 {"TO1_AKTYW", 1},
+                 {"TO1_ZAMAWIALNY", 1}},
+                log, [&] {
+                    log.AddError(core::Format(MsgProducerFailed, {Nazwa_producenta, producer}));
+                }))
             return false;
         log.AddEvent(core::Format(MsgProducerAdded, {Nazwa_producenta, producer}));
     }
@@ -232,7 +236,9 @@ bool TCRMProductObject::StoreProduct(const TUnitStore& store) {
                       {"TO2_SORT", 1},
                       {"TO2_AKTYW", 1},
                       {"TO2_ZAMAWIALNY", 1}},
-                     log, [&] { log.AddError(core::Format(MsgBrandFailed, {Nazwa_marki, brand})); }))
+                     log, [&] {
+                         log.AddError(core::Format(MsgBrandFailed, {Nazwa_marki, brand}));
+                     }))
             return false;
         log.AddEvent(core::Format(MsgBrandAdded, {Nazwa_marki, brand}));
     }
@@ -339,9 +345,10 @@ bool TCRMProductObject::AddToSortLists(const TUnitStore& store) {
 bool TCRMProductObject::AddToGroup(const TUnitStore& store) {
     TDM_Produkt& dm = store.Module;
     const int last = MaxOrZero(dm.Q_Max_GT3_T3, {{"GTT_ID_GRUPA_T3", NewProductGroup}});
-    return Execute(dm.Q_Ins_GT3_T3,
-                   {{"GTT_ID_GRUPA_T3", NewProductGroup}, {"GTT_ID_T3", ID}, {"GTT_SORT", last + 1}},
-                   store.Log, [this] { Fail(MsgGroupFailed); });
+    return Execute(
+        dm.Q_Ins_GT3_T3,
+        {{"GTT_ID_GRUPA_T3", NewProductGroup}, {"GTT_ID_T3", ID}, {"GTT_SORT", last + 1}},
+        store.Log, [this] { Fail(MsgGroupFailed); });
 }
 
 bool TCRMProductObject::Announce(const TUnitStore& store) {
@@ -371,8 +378,8 @@ bool TCRMProductObject::Announce(const TUnitStore& store) {
     active.Close();
 
     for (const core::Variant& rep : reps) {
-        if (!Execute(dm.Q_Ins_SMS_REP, {{"SMSR_ID_REP", rep}, {"SMSR_ID_SMS", message}},
-                     store.Log, [this] { Fail(MsgLinkFailed); }))
+        if (!Execute(dm.Q_Ins_SMS_REP, {{"SMSR_ID_REP", rep}, {"SMSR_ID_SMS", message}}, store.Log,
+                     [this] { Fail(MsgLinkFailed); }))
             return false;
         for (int i = 0; i < Jednostki.Count(); ++i) {
             const TJednostkiCollectionItem& unit = *Jednostki.Items(i);

@@ -35,11 +35,11 @@ public:
 
     // NOTE: the names and their order are the exchange-file format that
     // ERPtoCRM_Produkt.xsl writes.
-    core::Variant Id = 0;     // JED_ID: 0 until found or allocated
-    core::Variant EXID;       // JED_EXID, the look-up key
-    core::Variant Nazwa;      // JED_NAZWA
-    core::Variant Opis;       // JED_OPIS
-    core::Variant Aktywna;    // JED_AKTYW
+    core::Variant Id = 0;      // JED_ID: 0 until found or allocated
+    core::Variant EXID;        // JED_EXID, the look-up key
+    core::Variant Nazwa;       // JED_NAZWA
+    core::Variant Opis;        // JED_OPIS
+    core::Variant Aktywna;     // JED_AKTYW
     core::Variant Przelicznik; // conversion factor; not stored
     core::Variant KodKreskowy; // TJD_BARCODE
 

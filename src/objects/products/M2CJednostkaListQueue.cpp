@@ -97,8 +97,7 @@ void TM2CJednostkaListQueue::SetExportKeys(const RObiektJednostka& item,
 }
 
 exchange::TItemKey TM2CJednostkaListQueue::SourceKey(const TERPJednostkaObject& source) const {
-    return {source.Jednostka.ToString(), source.JednostkaAlt.ToString(),
-            source.Produkt.ToString()};
+    return {source.Jednostka.ToString(), source.JednostkaAlt.ToString(), source.Produkt.ToString()};
 }
 
 exchange::TItemKey TM2CJednostkaListQueue::TargetKey(const TCRMJednostkaObject& target) const {

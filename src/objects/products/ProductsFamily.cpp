@@ -8,8 +8,7 @@
 namespace pelmora::objects::products {
 
 void RegisterProductsFamily(exchange::TFamilyRegistry& registry) {
-    registry.AddDataModule(exchange::TModuleSlot::Produkt,
-                           &exchange::MakeDataModule<TDM_Produkt>);
+    registry.AddDataModule(exchange::TModuleSlot::Produkt, &exchange::MakeDataModule<TDM_Produkt>);
     registry.AddQueue("TM2CProduktListQueue", &exchange::MakeQueue<TM2CProduktListQueue>);
     registry.AddQueue("TM2CJednostkaListQueue", &exchange::MakeQueue<TM2CJednostkaListQueue>);
 }

@@ -24,11 +24,12 @@ protected:
         AddCrmProduct(2, "1002", "Kawa ziarnista", 12);
     }
     std::string Product(const std::string& exid) {
-        const auto rows = Rows(Crm(), "select TO3_ID, TO3_ID_TO2, TO3_NAZWA, TO3_OPIS, TO3_SORT, "
-                                      "TO3_AKTYW, TO3_ZAMAWIALNY, TO3_PROMOCYJNY, TO3_ID_JEDN_PODST, "
-                                      "TO3_ID_JEDN_DOMYSL, TO3_SLO_ST_VAT, TO3_NUM1, TO3_NUM2, "
-                                      "TO3_ISBN from dba.Towar3 where TO3_EXID = " +
-                                          Quote(exid));
+        const auto rows =
+            Rows(Crm(), "select TO3_ID, TO3_ID_TO2, TO3_NAZWA, TO3_OPIS, TO3_SORT, "
+                        "TO3_AKTYW, TO3_ZAMAWIALNY, TO3_PROMOCYJNY, TO3_ID_JEDN_PODST, "
+                        "TO3_ID_JEDN_DOMYSL, TO3_SLO_ST_VAT, TO3_NUM1, TO3_NUM2, "
+                        "TO3_ISBN from dba.Towar3 where TO3_EXID = " +
+                            Quote(exid));
         return rows.size() == 1 ? rows[0] : "<" + std::to_string(rows.size()) + " rows>";
     }
     // Everything of the CRM that a product touches, as one text.
@@ -51,7 +52,8 @@ TEST_F(CrmProduct, ANewProductIsStoredWithAllItsLinks) {
               std::vector<std::string>{"200|100||Liściasta|Liściasta|1|1|1"});
     EXPECT_TRUE(Logged(core::LogLevel::Event,
                        "Wygenerowano nowego producenta o nazwie=Zakłady Herbaciane CRM ID=100 "));
-    EXPECT_TRUE(Logged(core::LogLevel::Event, "Wygenerowano nową markę o nazwie=Liściasta CRM ID=200 "));
+    EXPECT_TRUE(
+        Logged(core::LogLevel::Event, "Wygenerowano nową markę o nazwie=Liściasta CRM ID=200 "));
     // Without a position the product takes the largest present (12, not 13).
     EXPECT_EQ(Product("2001"),
               "1000|200|Herbata czarna 2001|Herbata czarna 2001|12|1|1|0|50|50|1401|||");
@@ -61,8 +63,9 @@ TEST_F(CrmProduct, ANewProductIsStoredWithAllItsLinks) {
     EXPECT_EQ(Rows(Crm(), "select ST3_ID_SRT, ST3_SORT from dba.SRT_T3 where ST3_ID_T3 = 1000 "
                           "order by ST3_ID_SRT"),
               (std::vector<std::string>{"1|10", "2|2"}));
-    EXPECT_EQ(Rows(Crm(), "select GTT_ID_GRUPA_T3, GTT_SORT from dba.GT3_T3 where GTT_ID_T3 = 1000"),
-              std::vector<std::string>{"1|8"});
+    EXPECT_EQ(
+        Rows(Crm(), "select GTT_ID_GRUPA_T3, GTT_SORT from dba.GT3_T3 where GTT_ID_T3 = 1000"),
+        std::vector<std::string>{"1|8"});
     EXPECT_EQ(Rows(Crm(), "select * from dba.SMS"),
               std::vector<std::string>{
                   "500|Nowy produkt|0|Dodano nowy produkt: \r\n  Producent : Zakłady Herbaciane; "
@@ -72,8 +75,8 @@ TEST_F(CrmProduct, ANewProductIsStoredWithAllItsLinks) {
               (std::vector<std::string>{"1|500", "2|500", "3|500"}));
     EXPECT_EQ(Rows(Crm(), "select TST_ID_REP, TST_ID_JEDN, TST_STAN_MAG, TST_STAN_MAG1 from "
                           "dba.TOWAR3_STAN where TST_ID_TOW3 = 1000 order by 1, 2"),
-              (std::vector<std::string>{"1|50|0|0", "1|51|0|0", "2|50|0|0", "2|51|0|0",
-                                        "3|50|0|0", "3|51|0|0"}));
+              (std::vector<std::string>{"1|50|0|0", "1|51|0|0", "2|50|0|0", "2|51|0|0", "3|50|0|0",
+                                        "3|51|0|0"}));
     EXPECT_EQ(RangeMins(), "18:101 19:201 20:1001 21:52 47:501 ");
     EXPECT_TRUE(Errors().empty());
 }
@@ -90,7 +93,8 @@ TEST_F(CrmProduct, AnExistingProductIsUpdatedWithoutNewLinks) {
         p.PWKiU = "10.83.14";
     }));
     EXPECT_EQ(Product("2001"), "1000|200|Herbata zielona|Herbata czarna 2001||1|0|0|50|50|1401|||");
-    EXPECT_EQ(Rows(Crm(), "select VAT3_SWW from dba.VAT_TOWAR3"), std::vector<std::string>{"10.83.14"});
+    EXPECT_EQ(Rows(Crm(), "select VAT3_SWW from dba.VAT_TOWAR3"),
+              std::vector<std::string>{"10.83.14"});
     EXPECT_EQ(CrmCounts(), links);
 
     // The file's position is taken as it stands.
@@ -133,36 +137,49 @@ TEST_F(CrmProduct, ChecksComeInOrderAndRefuseWithTheirMessages) {
     } cases[] = {
         {[](TCRMProductObject& p) { p.EXID = ""; },
          std::string("Produkt CRMID=\"\" ERPID=\"\" \r\nPole \"EXID\" nie moze byc puste") + Added},
-        {[](TCRMProductObject& p) { p.Nazwa = core::Variant(); p.Opis = ""; },
-         std::string("Produkt CRMID=\"\" ERPID=\"2001\" \r\nPole \"Nazwa\" nie moze byc puste") + Added},
+        {[](TCRMProductObject& p) {
+             p.Nazwa = core::Variant();
+             p.Opis = "";
+         },
+         std::string("Produkt CRMID=\"\" ERPID=\"2001\" \r\nPole \"Nazwa\" nie moze byc puste") +
+             Added},
         {[](TCRMProductObject& p) { p.Opis = ""; },
-         std::string("Produkt CRMID=\"\" ERPID=\"2001\" \r\nPole \"Opis\" nie moze byc puste") + Added},
+         std::string("Produkt CRMID=\"\" ERPID=\"2001\" \r\nPole \"Opis\" nie moze byc puste") +
+             Added},
         {[](TCRMProductObject& p) { p.Jednostka_podstawowaEXID = core::Variant::Null(); },
          std::string("Produkt CRMID=\"\" ERPID=\"2001\" \r\nPole \"Jednostka_podstawowaEXID\" nie "
-                     "moze byc puste") + Added},
+                     "moze byc puste") +
+             Added},
         {[](TCRMProductObject& p) { p.Jednostka_domyslnaEXID = core::Variant(); },
          std::string("Produkt CRMID=\"\" ERPID=\"2001\" \r\nPole \"Jednostka_domyslnaEXID\" nie "
-                     "moze byc puste") + Added},
+                     "moze byc puste") +
+             Added},
         {[](TCRMProductObject& p) { p.StawkaVatEXID = core::Variant(); },
          std::string("Produkt CRMID=\"\" ERPID=\"2001\" \r\nPole \"FStawka_VAT\" nie moze byc "
-                     "puste") + Added},
+                     "puste") +
+             Added},
         // Producer 100 and brand 200 are taken before the units are looked up.
         {[](TCRMProductObject& p) { p.Jednostka_podstawowaEXID = "KG"; },
          std::string("Produkt CRMID=\"200\" ERPID=\"2001\" \r\nNie znaleziono jednostki o nazwie "
-                     "KG") + Added + "."},
+                     "KG") +
+             Added + "."},
         {[](TCRMProductObject& p) { p.Jednostka_domyslnaEXID = "L"; },
          std::string("Produkt CRMID=\"200\" ERPID=\"2001\" \r\nNie znaleziono jednostki o nazwie "
-                     "L") + Added + "."},
+                     "L") +
+             Added + "."},
         // Unknown, no longer active, of another category, in lower case.
         {[](TCRMProductObject& p) { p.StawkaVatEXID = "7,5"; },
          std::string("Produkt CRMID=\"200\" ERPID=\"2001\" \r\nNie znaleziono stawki VAT o EXID "
-                     "7,5 w słowniku") + Added + "."},
+                     "7,5 w słowniku") +
+             Added + "."},
         {[](TCRMProductObject& p) { p.StawkaVatEXID = "22"; },
          std::string("Produkt CRMID=\"200\" ERPID=\"2001\" \r\nNie znaleziono stawki VAT o EXID "
-                     "22 w słowniku") + Added + "."},
+                     "22 w słowniku") +
+             Added + "."},
         {[](TCRMProductObject& p) { p.StawkaVatEXID = "7"; },
          std::string("Produkt CRMID=\"200\" ERPID=\"2001\" \r\nNie znaleziono stawki VAT o EXID "
-                     "7 w słowniku") + Added + "."},
+                     "7 w słowniku") +
+             Added + "."},
     };
     const std::string before = Everything();
     for (const auto& c : cases) {
@@ -196,14 +213,20 @@ TEST_F(CrmProduct, AMissingOrExhaustedRangeFailsWithoutCreatingOne) {
         EXPECT_FALSE(StoreProduct("2001"));
         EXPECT_EQ(Errors(from), std::vector<std::string>{c.Message});
         EXPECT_EQ(Everything(), before);
-        const auto& r = test::FixtureRanges[c.Table == 18 ? 0 : c.Table == 19 ? 1 : c.Table == 20 ? 2 : 4];
+        const auto& r = test::FixtureRanges[c.Table == 18   ? 0
+                                            : c.Table == 19 ? 1
+                                            : c.Table == 20 ? 2
+                                                            : 4];
         SetRange(c.Table, r.Min, r.Max);
     }
     for (const int table : {18, 19, 20, 47}) {
         DropRange(table);
         EXPECT_FALSE(StoreProduct("2001")) << table;
         EXPECT_EQ(Count(Crm(), "dba.Zakres", "ZAK_Tabela = " + std::to_string(table)), 0);
-        const auto& r = test::FixtureRanges[table == 18 ? 0 : table == 19 ? 1 : table == 20 ? 2 : 4];
+        const auto& r = test::FixtureRanges[table == 18   ? 0
+                                            : table == 19 ? 1
+                                            : table == 20 ? 2
+                                                          : 4];
         SetRange(table, r.Min, r.Max);
     }
     // A range that cannot be moved is reported as such.
@@ -233,16 +256,19 @@ TEST_F(CrmProduct, EveryStatementTheDatabaseRefusesRollsBackTheWholeProduct) {
          "został uaktualniony"},
         {"dba.Towar3", "insert",
          std::string("Produkt CRMID=\"1000\" ERPID=\"2001\" \r\nBłąd podczas dodawania nowego "
-                     "produktu") + Added},
+                     "produktu") +
+             Added},
         {"dba.VAT_TOWAR3", "insert",
          std::string("Produkt CRMID=\"1000\" ERPID=\"2001\" \r\nBłąd podczas dodwania nowego "
-                     "produktu do Towar3_VAT") + Added},
+                     "produktu do Towar3_VAT") +
+             Added},
         {"dba.SRT_T3", "insert",
          "Produkt CRMID=\"1000\" ERPID=\"2001\" \r\nBłąd podczas dodwania nowego produktu do "
          "SORT_TOW\r\nProdukt nie został dodany do Alfabetycznie"},
         {"dba.GT3_T3", "insert",
          std::string("Produkt CRMID=\"1000\" ERPID=\"2001\" \r\nBłąd podczas dodwania nowego "
-                     "produktu do GT3_T3") + Added},
+                     "produktu do GT3_T3") +
+             Added},
         {"dba.SMS", "insert",
          "Produkt CRMID=\"1000\" ERPID=\"2001\" \r\nBłąd podczas tworzenia wiadomości "
          "SMS\r\nWiadomość o nowym produkcie nie została utowrzona"},

@@ -41,8 +41,9 @@ protected:
         u.JednostkaAlt = "KARTON";
     }
     std::vector<std::string> Pair(int product, int unit) {
-        return Rows(Crm(), std::string(PairColumns) + "where TJD_ID_TOW3 = " +
-                               std::to_string(product) + " and TJD_ID_JEDN = " + std::to_string(unit));
+        return Rows(Crm(), std::string(PairColumns) +
+                               "where TJD_ID_TOW3 = " + std::to_string(product) +
+                               " and TJD_ID_JEDN = " + std::to_string(unit));
     }
 };
 
@@ -92,8 +93,8 @@ TEST_F(CrmUnitObject, RefusesMissingKeysAndUnknownExidsWithoutTouchingTheTable) 
         u.Aktywna = c.Active;
         EXPECT_FALSE(u.SaveToDB());
         EXPECT_EQ(Errors(from),
-                  std::vector<std::string>{core::Format(head, {c.UnitExid, c.ProductExid}) + c.Text +
-                                           "\r\nJednostka nie została dodana"});
+                  std::vector<std::string>{core::Format(head, {c.UnitExid, c.ProductExid}) +
+                                           c.Text + "\r\nJednostka nie została dodana"});
     }
     EXPECT_EQ(Count(Crm(), "dba.TOW3_JEDNOSTKA"), 0);
 }
@@ -103,10 +104,11 @@ TEST_F(CrmUnitObject, AStatementTheDatabaseRefusesIsLoggedAndRolledBack) {
     TCRMJednostkaObject u;
     Fill(u);
     EXPECT_FALSE(u.SaveToDB());
-    EXPECT_EQ(Errors(), std::vector<std::string>{
-                            "JednostkaId=, JednostkaEXID=KARTON \r\nProduktId=, ProduktEXID=2001\r\n"
-                            "Błąd podczas dodawania nowej jednostki dla produktu\r\nJednostka nie "
-                            "została dodana"});
+    EXPECT_EQ(Errors(),
+              std::vector<std::string>{
+                  "JednostkaId=, JednostkaEXID=KARTON \r\nProduktId=, ProduktEXID=2001\r\n"
+                  "Błąd podczas dodawania nowej jednostki dla produktu\r\nJednostka nie "
+                  "została dodana"});
     EXPECT_TRUE(LoggedPart(core::LogLevel::Info, "tabela zablokowana"));
     EXPECT_FALSE(Crm().InTransaction());
 
@@ -167,8 +169,9 @@ TEST_F(ProductUnits, ANewUnitGetsAnIdentifierOfRange21AndItsRowUnderTheProduct) 
     EXPECT_EQ(Units(), (std::vector<std::string>{"50|SZT.|szt.|szt.|1", "51|OPAK.|opak.|opak.|1"}));
     EXPECT_EQ(RangeMin(21).ToInt(), 52);
     const int product = CrmProductId("2001");
-    EXPECT_EQ(Rows(Crm(), std::string(PairColumns) + "order by TJD_ID_JEDN"),
-              (std::vector<std::string>{"0|0|0|0|0|291|0|301|1|0||1", "0|0|0|0|0|291|0|301|1|0||1"}));
+    EXPECT_EQ(
+        Rows(Crm(), std::string(PairColumns) + "order by TJD_ID_JEDN"),
+        (std::vector<std::string>{"0|0|0|0|0|291|0|301|1|0||1", "0|0|0|0|0|291|0|301|1|0||1"}));
     EXPECT_EQ(Count(Crm(), "dba.TOW3_JEDNOSTKA", "TJD_ID_TOW3 = " + std::to_string(product)), 2);
 }
 
@@ -185,9 +188,8 @@ TEST_F(ProductUnits, AKnownUnitThatAgreesIsNeitherRewrittenNorRenumbered) {
 }
 
 TEST_F(ProductUnits, ARowWithTheSameBarCodeStaysAndAnotherBarCodeRewritesIt) {
-    ASSERT_TRUE(StoreProduct("2001", [](TCRMProductObject& p) {
-        p.Jednostki.Items(0)->KodKreskowy = "5900000000011";
-    }));
+    ASSERT_TRUE(StoreProduct(
+        "2001", [](TCRMProductObject& p) { p.Jednostki.Items(0)->KodKreskowy = "5900000000011"; }));
     CrmSql("update dba.TOW3_JEDNOSTKA set TJD_CENA1 = 4.2, TJD_AKTYW = 0");
     ASSERT_TRUE(StoreProduct("2001", [](TCRMProductObject& p) {
         p.Jednostki.Items(0)->KodKreskowy = "5900000000011"; // the same
@@ -266,12 +268,11 @@ TEST_F(ProductUnits, ARowTheDatabaseRefusesFailsTheProduct) {
     ASSERT_TRUE(StoreProduct("2001"));
     FailStatements(Crm(), "dba.TOW3_JEDNOSTKA", "update");
     const size_t from = EntryCount();
-    EXPECT_FALSE(StoreProduct("2001", [](TCRMProductObject& p) {
-        p.Jednostki.Items(1)->KodKreskowy = "5900000000028";
-    }));
-    EXPECT_EQ(Errors(from), std::vector<std::string>{
-                                "Produkt CRMID=51 ERPID=OPAK. \r\nBłąd podczas modyfikacji "
-                                "jednostki dla produktu\r\nJednostka nie została dodana"});
+    EXPECT_FALSE(StoreProduct(
+        "2001", [](TCRMProductObject& p) { p.Jednostki.Items(1)->KodKreskowy = "5900000000028"; }));
+    EXPECT_EQ(Errors(from),
+              std::vector<std::string>{"Produkt CRMID=51 ERPID=OPAK. \r\nBłąd podczas modyfikacji "
+                                       "jednostki dla produktu\r\nJednostka nie została dodana"});
 }
 
 TEST_F(ProductUnits, AProductWithoutUnitsStoresNone) {

@@ -40,7 +40,13 @@ protected:
 };
 
 TEST_F(ErpProductObject, ReadsTheProductItsBrandAndItsAlternativeUnits) {
-    AddErpProduct({2001, "Łyżka stołowa żeliwna", "śr. opak", 8.0, 0, "25.99.12", "Gerlach",
+    AddErpProduct({2001,
+                   "Łyżka stołowa żeliwna",
+                   "śr. opak",
+                   8.0,
+                   0,
+                   "25.99.12",
+                   "Gerlach",
                    {{"karton", 12}, {"paleta", 480}}});
     AddAttribute(2001, 2, "srebrny"); // not the brand
 
@@ -91,7 +97,8 @@ TEST_F(ErpProductObject, WithoutABrandTheBrandIsAnEmptyTextWrittenEmpty) {
     EXPECT_EQ(o.TypName.Type(), core::varString);
     EXPECT_EQ(o.TypName.ToString(), "");
     ASSERT_TRUE(o.SaveToXML());
-    EXPECT_EQ(FileProperty(o.XmlFilePath, "TypName"), "<property name=\"TypName\" type=\"String\"/>");
+    EXPECT_EQ(FileProperty(o.XmlFilePath, "TypName"),
+              "<property name=\"TypName\" type=\"String\"/>");
     EXPECT_EQ(FileProperty(o.XmlFilePath, "Grupa"), "<property name=\"Grupa\" type=\"Empty\"/>");
 }
 
@@ -213,19 +220,24 @@ TEST_F(ErpUnitObject, ChecksItsKeysInOrderAndUpperCasesThem) {
     } cases[] = {
         {core::Variant(), "szt.", "opak.", "2001",
          std::string("Kolejka ID=, Produkt=2001, Jendostka=szt. \r\nPole \"KolejkaId\" nie może "
-                     "być puste") + closing},
+                     "być puste") +
+             closing},
         {"1", "", "opak.", "2001",
          std::string("Kolejka ID=1, Produkt=2001, Jendostka= \r\nPole \"FJednostka\" nie może być "
-                     "puste") + closing},
+                     "puste") +
+             closing},
         {"1", core::Variant::Null(), "opak.", "2001",
          std::string("Kolejka ID=1, Produkt=2001, Jendostka= \r\nPole \"FJednostka\" nie może być "
-                     "puste") + closing},
+                     "puste") +
+             closing},
         {"1", "szt.", "", "2001",
          std::string("Kolejka ID=1, Produkt=2001, Jendostka=SZT. \r\nPole \"FJednostkaAlt\" nie "
-                     "może być puste") + closing},
+                     "może być puste") +
+             closing},
         {"1", "szt.", "opak.", core::Variant(),
          std::string("Kolejka ID=1, Produkt=, Jendostka=SZT. \r\nPole \"FProdukt\" nie może być "
-                     "puste") + closing},
+                     "puste") +
+             closing},
         {"1", "łyżka", "zgrzewka ś", "a2001", ""},
     };
     for (const auto& c : cases) {

@@ -31,10 +31,10 @@ struct ErpProduct {
     int Id = 0;
     std::string Name;
     std::string Unit = "szt.";
-    std::optional<double> Vat = 23.0;    // Twr_Stawka; nullopt: NULL
-    std::optional<int> Inactive = 0;     // Twr_NieAktywny; nullopt: NULL
-    std::string Sww = "15.81.11";          // Twr_SWW
-    std::optional<std::string> Brand;    // the 'MARKA' attribute
+    std::optional<double> Vat = 23.0;                     // Twr_Stawka; nullopt: NULL
+    std::optional<int> Inactive = 0;                      // Twr_NieAktywny; nullopt: NULL
+    std::string Sww = "15.81.11";                         // Twr_SWW
+    std::optional<std::string> Brand;                     // the 'MARKA' attribute
     std::vector<std::pair<std::string, double>> AltUnits; // TwrJM: unit, factor
 };
 
@@ -65,7 +65,9 @@ protected:
 
     void ErpSql(const std::string& sql) { Erp().Execute(sql); }
     void CrmSql(const std::string& sql) { Crm().Execute(sql); }
-    static std::string Quote(const std::string& s) { return "'" + core::ReplaceAll(s, "'", "''") + "'"; }
+    static std::string Quote(const std::string& s) {
+        return "'" + core::ReplaceAll(s, "'", "''") + "'";
+    }
 
     // ---- ERP.
     void AddErpProduct(const ErpProduct& p, bool pending = true) {
@@ -105,9 +107,10 @@ protected:
     }
     // An exchange row of `type` for `object`.
     void Pending(int object, const std::string& type = "PRODUKT") {
-        ErpSql("insert into dbo.Wymiana_Danych (Id, Id_obiektu, Typ_obiektu, Data_operacji) values (" +
-               std::to_string(++queueIds_) + ", " + std::to_string(object) + ", " + Quote(type) +
-               ", '2024-03-01 10:00:00')");
+        ErpSql(
+            "insert into dbo.Wymiana_Danych (Id, Id_obiektu, Typ_obiektu, Data_operacji) values (" +
+            std::to_string(++queueIds_) + ", " + std::to_string(object) + ", " + Quote(type) +
+            ", '2024-03-01 10:00:00')");
     }
     int PendingRows(int object) {
         return Count(Erp(), "dbo.Wymiana_Danych",
@@ -121,9 +124,10 @@ protected:
     void SetUpCrm() {
         for (const RangeRow& r : FixtureRanges)
             SetRange(r.Table, r.Min, r.Max);
-        CrmSql("insert into dba.Slownik (SLO_ID, SLO_ID_KATEG, SLO_NAZWA, SLO_AKTYW) values "
-               "(1401, 14, '23%', 1), (1402, 14, '8%', 1), (1403, 14, '5%', 1), (1404, 14, '0%', 1), "
-               "(1405, 14, '22%', 0), (1501, 15, 'inna kategoria', 1)");
+        CrmSql(
+            "insert into dba.Slownik (SLO_ID, SLO_ID_KATEG, SLO_NAZWA, SLO_AKTYW) values "
+            "(1401, 14, '23%', 1), (1402, 14, '8%', 1), (1403, 14, '5%', 1), (1404, 14, '0%', 1), "
+            "(1405, 14, '22%', 0), (1501, 15, 'inna kategoria', 1)");
         CrmSql("insert into dba.SLOWNIK_EXT (SOE_ID_SLO, SOE_EXID) values (1401, '23'), "
                "(1402, '8'), (1403, '5'), (1404, '0'), (1405, '22'), (1501, '7')");
         CrmSql("insert into dba.SORT_TOW (SRT_ID, SRT_NAZWA) values (1, 'Alfabetycznie'), "
@@ -137,7 +141,8 @@ protected:
                "(3, 'R3', 'Ewa', 'Zając', 1), (4, 'R4', 'Jan', 'Kowal', 0)");
     }
     void SetRange(int table, std::optional<int> min, std::optional<int> max) {
-        CrmSql("delete from dba.Zakres where ZAK_ID_Rep = 0 and ZAK_Tabela = " + std::to_string(table));
+        CrmSql("delete from dba.Zakres where ZAK_ID_Rep = 0 and ZAK_Tabela = " +
+               std::to_string(table));
         CrmSql("insert into dba.Zakres (ZAK_ID_Rep, ZAK_Tabela, ZAK_Min, ZAK_Max) values (0, " +
                std::to_string(table) + ", " + (min ? std::to_string(*min) : "NULL") + ", " +
                (max ? std::to_string(*max) : "NULL") + ")");
@@ -146,24 +151,27 @@ protected:
         CrmSql("delete from dba.Zakres where ZAK_Tabela = " + std::to_string(table));
     }
     core::Variant RangeMin(int table) {
-        return Scalar(Crm(), "select ZAK_Min from dba.Zakres where ZAK_ID_Rep = 0 and ZAK_Tabela = " +
-                                 std::to_string(table));
+        return Scalar(Crm(),
+                      "select ZAK_Min from dba.Zakres where ZAK_ID_Rep = 0 and ZAK_Tabela = " +
+                          std::to_string(table));
     }
     // A unit in the CRM.
     void AddCrmUnit(int id, const std::string& exid, const std::string& name,
                     const std::string& description, int active = 1) {
-        CrmSql("insert into dba.Jednostka (JED_ID, JED_EXID, JED_NAZWA, JED_OPIS, JED_AKTYW) values (" +
+        CrmSql("insert into dba.Jednostka (JED_ID, JED_EXID, JED_NAZWA, JED_OPIS, JED_AKTYW) "
+               "values (" +
                std::to_string(id) + ", " + Quote(exid) + ", " + Quote(name) + ", " +
                Quote(description) + ", " + std::to_string(active) + ")");
     }
     // A product in the CRM (under brand `brand`).
     void AddCrmProduct(int id, const std::string& exid, const std::string& name, int sort,
                        int active = 1, int brand = 1) {
-        CrmSql("insert into dba.Towar3 (TO3_ID, TO3_ID_TO2, TO3_NAZWA, TO3_OPIS, TO3_SORT, TO3_EXID, "
-               "TO3_AKTYW, TO3_NUM1, TO3_NUM2, TO3_ISBN) values (" +
-               std::to_string(id) + ", " + std::to_string(brand) + ", " + Quote(name) + ", " +
-               Quote(name) + ", " + std::to_string(sort) + ", " + Quote(exid) + ", " +
-               std::to_string(active) + ", 1.5, 2.5, '978-83')");
+        CrmSql(
+            "insert into dba.Towar3 (TO3_ID, TO3_ID_TO2, TO3_NAZWA, TO3_OPIS, TO3_SORT, TO3_EXID, "
+            "TO3_AKTYW, TO3_NUM1, TO3_NUM2, TO3_ISBN) values (" +
+            std::to_string(id) + ", " + std::to_string(brand) + ", " + Quote(name) + ", " +
+            Quote(name) + ", " + std::to_string(sort) + ", " + Quote(exid) + ", " +
+            std::to_string(active) + ", 1.5, 2.5, '978-83')");
     }
 
     // Counts of the CRM's product tables, all in one text.
@@ -220,8 +228,9 @@ protected:
         u->Przelicznik = factor;
     }
     // Stores a fresh product of `exid` (FillProduct, then `change`).
-    bool StoreProduct(const std::string& exid,
-                      const std::function<void(objects::products::TCRMProductObject&)>& change = {}) {
+    bool
+    StoreProduct(const std::string& exid,
+                 const std::function<void(objects::products::TCRMProductObject&)>& change = {}) {
         objects::products::TCRMProductObject p;
         FillProduct(p, exid);
         if (change)
@@ -229,7 +238,8 @@ protected:
         return p.SaveToDB();
     }
     int CrmProductId(const std::string& exid) {
-        const core::Variant v = Scalar(Crm(), "select TO3_ID from dba.Towar3 where TO3_EXID = " + Quote(exid));
+        const core::Variant v =
+            Scalar(Crm(), "select TO3_ID from dba.Towar3 where TO3_EXID = " + Quote(exid));
         return v.IsNull() ? -1 : v.ToInt();
     }
 

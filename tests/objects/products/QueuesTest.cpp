@@ -180,12 +180,13 @@ TEST_F(ProductQueues, PendingProductsGoIntoTheCrmOnceAndLeaveTheExchangeTable) {
     EXPECT_EQ(q->DatabaseItemCount, 2);
     EXPECT_EQ(Dm().Progress().Processed(), 2) << testing::PrintToString(Errors());
     EXPECT_EQ(Dm().Progress().Failed(), 0);
-    EXPECT_EQ(Rows(Crm(), "select TO3_EXID, TO3_NAZWA, TO3_SLO_ST_VAT from dba.Towar3 order by TO3_ID"),
-              (std::vector<std::string>{"2001|Herbata czarna liściasta|1401",
-                                        "2002|Kawa ziarnista 1 kg|1402"}));
+    EXPECT_EQ(
+        Rows(Crm(), "select TO3_EXID, TO3_NAZWA, TO3_SLO_ST_VAT from dba.Towar3 order by TO3_ID"),
+        (std::vector<std::string>{"2001|Herbata czarna liściasta|1401",
+                                  "2002|Kawa ziarnista 1 kg|1402"}));
     EXPECT_EQ(Rows(Crm(), "select TO2_NAZWA from dba.Towar2 order by TO2_ID"),
               (std::vector<std::string>{"Leśna Polana", "Domyślna"}));
-    EXPECT_EQ(Count(Crm(), "dba.Jednostka"), 4);          // OPAK., KARTON, ZGRZEWKA, KG
+    EXPECT_EQ(Count(Crm(), "dba.Jednostka"), 4); // OPAK., KARTON, ZGRZEWKA, KG
     EXPECT_EQ(Count(Crm(), "dba.TOW3_JEDNOSTKA"), 4);
     EXPECT_EQ(Count(Crm(), "dba.TOWAR3_STAN"), 3 * 3 + 3 * 1);
     EXPECT_EQ(Count(Crm(), "dba.SMS"), 2);
@@ -249,8 +250,9 @@ TEST_F(ProductQueues, AProductTheCrmRefusesWaitsInItsFileUntilTheCrmTakesIt) {
     AddErpProduct(p);
     ProductQueue()->Process();
     EXPECT_EQ(Dm().Progress().Failed(), 1);
-    EXPECT_TRUE(LoggedPart(core::LogLevel::Error,
-                           "Nie znaleziono stawki VAT o EXID 22 w słowniku\r\nProdukt nie został dodany."));
+    EXPECT_TRUE(
+        LoggedPart(core::LogLevel::Error,
+                   "Nie znaleziono stawki VAT o EXID 22 w słowniku\r\nProdukt nie został dodany."));
     EXPECT_EQ(PendingRows(2001), 0);
     EXPECT_EQ(FilesWith(WorkFiles(), "M2C_Produkt_CRM").size(), 1u);
     EXPECT_EQ(CrmCounts(), "dba.Towar1=0 dba.Towar2=0 dba.Towar3=0 dba.Jednostka=0 "
@@ -352,21 +354,21 @@ TEST_F(ProductsDemoRun, TheDriverRunsBothQueuesAndExplainsTheTwoRefusals) {
     EXPECT_TRUE(result.Started);
     EXPECT_EQ(result.ProcessedItems, 6) << testing::PrintToString(Errors());
     EXPECT_EQ(result.FailedItems, 2);
-    EXPECT_TRUE(LoggedPart(core::LogLevel::Error,
-                           "Produkt CRMID=\"\" ERPID=\"2008\" \r\nPole \"Nazwa\" nie moze byc puste"));
+    EXPECT_TRUE(
+        LoggedPart(core::LogLevel::Error,
+                   "Produkt CRMID=\"\" ERPID=\"2008\" \r\nPole \"Nazwa\" nie moze byc puste"));
     EXPECT_TRUE(LoggedPart(core::LogLevel::Error, "ERPID=\"2007\" \r\nNie znaleziono stawki VAT o "
                                                   "EXID 22 w słowniku"));
     EXPECT_EQ(Rows(Crm(), "select t3.TO3_EXID, t3.TO3_NAZWA, t2.TO2_NAZWA, t1.TO1_NAZWA, "
                           "t3.TO3_AKTYW from dba.Towar3 t3 join dba.Towar2 t2 on t2.TO2_ID = "
                           "t3.TO3_ID_TO2 join dba.Towar1 t1 on t1.TO1_ID = t2.TO2_ID_TO1 order by "
                           "t3.TO3_EXID"),
-              (std::vector<std::string>{
-                  "2001|Chleb żytni razowy 500 g|Złoty Kłos|Domyślny|1",
-                  "2002|Mąka pszenna typ 650|Złoty Kłos|Domyślny|1",
-                  "2003|Masło ekstra 82% 200 g|Mleczna Dolina|Domyślny|1",
-                  "2004|Sok jabłkowy tłoczony 1 l|Leśna Polana|Domyślny|1",
-                  "2005|Śledź w oleju 300 g|Bałtycka Ryba|Domyślny|0",
-                  "2006|Ściereczka z mikrofibry|Domyślna|Domyślny|1"}));
+              (std::vector<std::string>{"2001|Chleb żytni razowy 500 g|Złoty Kłos|Domyślny|1",
+                                        "2002|Mąka pszenna typ 650|Złoty Kłos|Domyślny|1",
+                                        "2003|Masło ekstra 82% 200 g|Mleczna Dolina|Domyślny|1",
+                                        "2004|Sok jabłkowy tłoczony 1 l|Leśna Polana|Domyślny|1",
+                                        "2005|Śledź w oleju 300 g|Bałtycka Ryba|Domyślny|0",
+                                        "2006|Ściereczka z mikrofibry|Domyślna|Domyślny|1"}));
     // Five new products, each announced to the three active representatives.
     EXPECT_EQ(Count(Crm(), "dba.SMS"), 5);
     EXPECT_EQ(Count(Crm(), "dba.SMS_REP"), 15);
