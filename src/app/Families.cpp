@@ -2,6 +2,7 @@
 
 #include "exchange/FamilyRegistry.h"
 #include "objects/customers/CustomersFamily.h"
+#include "objects/products/ProductsFamily.h"
 
 namespace pelmora::app {
 
@@ -11,6 +12,7 @@ namespace {
 exchange::TFamilyRegistry RegisterAll() {
     exchange::TFamilyRegistry registry;
     objects::customers::RegisterCustomersFamily(registry);
+    objects::products::RegisterProductsFamily(registry);
     return registry;
 }
 

@@ -78,8 +78,10 @@ int RunToEnd(const std::vector<std::string>& arguments, const fs::path& home) {
 void CheckIntegrity(const fs::path& dir, killtest::Findings& findings) {
     for (const auto& e : fs::recursive_directory_iterator(dir / "db")) {
         const std::string name = e.path().filename().string();
+        // Journals are no databases; neither is the super-journal ("-mj" and
+        // random letters) of a commit across schema files that a kill cut short.
         if (!e.is_regular_file() || name.ends_with("-wal") || name.ends_with("-shm") ||
-            name.ends_with("-journal"))
+            name.ends_with("-journal") || name.find("-mj") != std::string::npos)
             continue;
         sqlite3* db = nullptr;
         // Read-write, as the program opens it: a hot journal is rolled back first.

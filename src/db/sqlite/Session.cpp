@@ -200,8 +200,13 @@ std::string Session::Translate(const std::string& sql) {
 bool Session::HasObject(const std::string& storedName) {
     if (!objects_) {
         objects_.emplace();
-        for (const std::string& name : ReadColumn(db_, "SELECT name FROM main.sqlite_master"
-                                                       " WHERE type IN ('table', 'view', 'index')"))
+        // Temporary objects too: a temporary trigger on a table of another
+        // schema is named after that schema, and DROP must find it.
+        for (const std::string& name :
+             ReadColumn(db_, "SELECT name FROM main.sqlite_master"
+                             " WHERE type IN ('table', 'view', 'index', 'trigger')"
+                             " UNION ALL SELECT name FROM temp.sqlite_master"
+                             " WHERE type IN ('table', 'view', 'index', 'trigger')"))
             objects_->insert(core::UpperCase(name));
     }
     return objects_->count(core::UpperCase(storedName)) != 0;

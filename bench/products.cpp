@@ -1,0 +1,220 @@
+// The product transfer end to end on real embedded databases, real files and
+// the deployed style sheets: products with three units each (a base unit and
+// two alternative units) pending in the ERP go through the product queue into
+// the CRM, new ones first (with producer, brand, units, VAT row, sort lists,
+// group 1, message, message links and stock rows), then the same products
+// again (the update). Printed per run: products per second, milliseconds per
+// product, the flushes of the exchange files per product, beside the flush
+// latency of the disk (fdatasync of a small file in the work directory)
+// measured in the same run, and the time of one product in those flushes.
+//
+//   build/bin/bench_products [PRODUCTS]      (default 300; TMPDIR picks the disk)
+
+#include "support/TestInstallation.h"
+
+#include "app/EmbeddedInstallation.h"
+#include "app/ProgramModules.h"
+#include "app/RunEnvironment.h"
+#include "core/DurableFile.h"
+#include "core/Progress.h"
+#include "db/Query.h"
+#include "objects/products/M2CProduktListQueue.h"
+
+#include "db/EmbeddedDatabase.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace pelmora;
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Flushes of the latency measurement.
+constexpr int LatencySamples = 200;
+// Units of every product: the base unit and two alternative units.
+constexpr int UnitsPerProduct = 3;
+
+// The database layer's flush counter: the flushes of the embedded database
+// files made by this process.
+std::optional<std::uint64_t> DatabaseFlushCount() {
+    return db::EmbeddedFlushCount();
+}
+
+double Seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// The median time of write + fdatasync of a 1 KiB file in `dir`, in seconds.
+double FlushLatency(const fs::path& dir) {
+    const fs::path file = dir / "flush-probe.bin";
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) {
+        std::perror("open");
+        std::exit(1);
+    }
+    const std::string block(1024, 'x');
+    std::vector<double> samples;
+    for (int i = 0; i < LatencySamples; ++i) {
+        const Clock::time_point start = Clock::now();
+        if (::pwrite(fd, block.data(), block.size(), 0) != static_cast<ssize_t>(block.size()) ||
+            ::fdatasync(fd) != 0) {
+            std::perror("fdatasync");
+            std::exit(1);
+        }
+        samples.push_back(Seconds(start));
+    }
+    ::close(fd);
+    fs::remove(file);
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
+// What the CRM needs for new products: ranges, VAT rate 23, two sort lists,
+// group 1, three active representatives.
+void SetUpCrm(db::Connection& crm) {
+    for (const int table : {18, 19, 20, 21, 47})
+        crm.Execute(
+            "insert into dba.Zakres (ZAK_ID_Rep, ZAK_Tabela, ZAK_Min, ZAK_Max) values (0, " +
+            std::to_string(table) + ", 1, 100000000)");
+    crm.Execute("insert into dba.Slownik (SLO_ID, SLO_ID_KATEG, SLO_NAZWA, SLO_AKTYW) values "
+                "(1401, 14, '23%', 1)");
+    crm.Execute("insert into dba.SLOWNIK_EXT (SOE_ID_SLO, SOE_EXID) values (1401, '23')");
+    crm.Execute("insert into dba.SORT_TOW (SRT_ID, SRT_NAZWA) values (1, 'Alfabetycznie'), "
+                "(2, 'Nowości')");
+    crm.Execute("insert into dba.GRUPA_T3 (GRT_ID, GRT_NAZWA) values (1, 'Wszystkie produkty')");
+    crm.Execute("insert into dba.Rep (REP_ID, REP_IMIE, REP_NAZWISKO, REP_AKTYW) values "
+                "(1, 'Anna', 'Żak', 1), (2, 'Piotr', 'Łoś', 1), (3, 'Ewa', 'Cieśla', 1)");
+}
+
+// Products 1..n in the ERP, each with its brand and two alternative units.
+void AddProducts(db::Connection& erp, int n) {
+    erp.Execute("insert into CDN.DefAtrybuty (DeA_DeAId, DeA_Kod, DeA_Nazwa, DeA_Typ) values "
+                "(1, 'MARKA', 'Marka', 1)");
+    erp.BeginTransaction();
+    for (int i = 1; i <= n; ++i) {
+        const std::string id = std::to_string(i);
+        erp.Execute("insert into CDN.Towary (Twr_TwrId, Twr_Kod, Twr_Nazwa, Twr_JM, Twr_Stawka, "
+                    "Twr_NieAktywny, Twr_SWW) values (" +
+                    id + ", 'K" + id + "', 'Herbata zielona " + id +
+                    "', 'szt.', 23, 0, '10.83.13')");
+        erp.Execute(
+            "insert into CDN.TwrJM (TwJ_TwJId, TwJ_TwrId, TwJ_JM, TwJ_Przelicznik) values (" +
+            std::to_string(2 * i) + ", " + id + ", 'karton', 12), (" + std::to_string(2 * i + 1) +
+            ", " + id + ", 'paleta', 480)");
+        erp.Execute("insert into CDN.TwrAtrybuty (TwA_TwAId, TwA_TwrId, TwA_DeAId, TwA_WartoscTxt) "
+                    "values (" +
+                    id + ", " + id + ", 1, 'Marka " + std::to_string(i % 7) + "')");
+    }
+    erp.Commit();
+}
+
+void MarkPending(db::Connection& erp, int n) {
+    erp.Execute("delete from dbo.Wymiana_Danych");
+    erp.BeginTransaction();
+    for (int i = 1; i <= n; ++i)
+        erp.Execute("insert into dbo.Wymiana_Danych (Id, Id_obiektu, Typ_obiektu, Data_operacji) "
+                    "values (" +
+                    std::to_string(i) + ", " + std::to_string(i) +
+                    ", 'PRODUKT', '2024-03-01 10:00:00')");
+    erp.Commit();
+}
+
+struct RunFigures {
+    double Seconds = 0;
+    std::uint64_t FileFlushes = 0;                // exchange files (core::DurableFlushCount)
+    std::optional<std::uint64_t> DatabaseFlushes; // none while the counter is missing
+};
+
+// One Process of the product queue on the n pending products.
+RunFigures RunQueue(app::TDM_Main& dm, app::TRunEnvironment& environment, int n) {
+    auto queue = std::make_unique<objects::products::TM2CProduktListQueue>(environment);
+    queue->CrmConnection = &dm.CRM_Connection;
+    queue->ErpConnection = &dm.ERP_Connection;
+    auto serializer = dm.CreateSerializer();
+    serializer->LoadFromFile((fs::path(dm.Settings->XMLSubDir) / "ObjectRules.xml").string());
+    serializer->LoadObject(&queue->Rules, "ERP_Produkt");
+
+    const std::uint64_t flushes = core::DurableFlushCount();
+    const std::optional<std::uint64_t> databaseFlushes = DatabaseFlushCount();
+    const Clock::time_point start = Clock::now();
+    queue->Process();
+    RunFigures figures{Seconds(start), core::DurableFlushCount() - flushes, std::nullopt};
+    if (const auto now = DatabaseFlushCount(); now && databaseFlushes)
+        figures.DatabaseFlushes = *now - *databaseFlushes;
+    if (dm.Progress().Processed() != n || dm.Progress().Failed() != 0) {
+        std::fprintf(stderr, "the run processed %d and failed %d of %d products\n",
+                     dm.Progress().Processed(), dm.Progress().Failed(), n);
+        std::exit(1);
+    }
+    return figures;
+}
+
+void Print(const char* what, int n, const RunFigures& f, double latency) {
+    const double perProduct = f.Seconds / n;
+    char database[32] = "n/a";
+    if (f.DatabaseFlushes)
+        std::snprintf(database, sizeof database, "%.2f",
+                      static_cast<double>(*f.DatabaseFlushes) / n);
+    std::printf("%-24s %5d products: %7.1f products/s, %6.2f ms per product (= %5.1f disk "
+                "flushes); flushes per product: %.2f exchange-file, %s database\n",
+                what, n, n / f.Seconds, perProduct * 1000, perProduct / latency,
+                static_cast<double>(f.FileFlushes) / n, database);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int n = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
+    test::TestInstallation installation;
+    const fs::path deploy = app::DeployDirectory();
+    if (deploy.empty()) {
+        std::fprintf(stderr, "no deployment folder\n");
+        return 1;
+    }
+    const fs::path data = installation.Path(test::TestInstallation::DbFolder);
+    app::CreateEmbeddedCrmDatabase(data, test::TestInstallation::CrmCatalog, true);
+    app::CreateEmbeddedErpDatabase(data, test::TestInstallation::ErpCatalog, true);
+    fs::copy_file(deploy / "ObjectRules.xml", installation.Path("XML") / "ObjectRules.xml");
+    for (const auto& e : fs::directory_iterator(deploy))
+        if (e.path().extension() == ".xsl")
+            fs::copy_file(e.path(), installation.Path("Transformacje") / e.path().filename());
+
+    app::ProgramModules modules;
+    app::TDM_Main& dm = modules.Main();
+    if (!dm.ConnectionsReady) {
+        std::fprintf(stderr, "start-up failed\n");
+        return 1;
+    }
+    SetUpCrm(dm.CRM_Connection);
+    AddProducts(dm.ERP_Connection, n);
+    app::TRunEnvironment environment(dm);
+
+    const fs::path work = installation.Path("Work");
+    std::printf("work directory %s; products with %d units each, 3 active representatives, 2 sort "
+                "lists\n",
+                work.c_str(), UnitsPerProduct);
+    const double before = FlushLatency(work);
+    std::printf("flush latency of the disk (fdatasync of 1 KiB, median of %d): %.3f ms\n",
+                LatencySamples, before * 1000);
+
+    MarkPending(dm.ERP_Connection, n);
+    Print("new products", n, RunQueue(dm, environment, n), before);
+    MarkPending(dm.ERP_Connection, n);
+    Print("the same products again", n, RunQueue(dm, environment, n), before);
+
+    const double after = FlushLatency(work);
+    std::printf("flush latency of the disk after the runs: %.3f ms\n", after * 1000);
+    return 0;
+}

@@ -1,0 +1,50 @@
+-- Demo data of the CRM database for the product transfer: the identifier
+-- ranges of rep 0 (producers 18, brands 19, products 20, units 21, messages
+-- 47), the VAT dictionary (category 14) with the ERP's rates as external
+-- keys, two sort lists, product group 1, four sales representatives (three
+-- active), and what an earlier transfer left: producer "Domyślny", brand
+-- "Złoty Kłos", the units SZT., KG and SKRZYNKA and product 2001 with its
+-- links. Run on the CRM connection after the schema; names are
+-- schema-qualified. Representatives and dictionary entries are added only
+-- when their numbers are free.
+
+INSERT INTO dba.Zakres (ZAK_ID_Rep, ZAK_Tabela, ZAK_Min, ZAK_Max) VALUES (0, 18, 10, 1000);
+INSERT INTO dba.Zakres (ZAK_ID_Rep, ZAK_Tabela, ZAK_Min, ZAK_Max) VALUES (0, 19, 10, 1000);
+INSERT INTO dba.Zakres (ZAK_ID_Rep, ZAK_Tabela, ZAK_Min, ZAK_Max) VALUES (0, 20, 100, 100000);
+INSERT INTO dba.Zakres (ZAK_ID_Rep, ZAK_Tabela, ZAK_Min, ZAK_Max) VALUES (0, 21, 10, 1000);
+INSERT INTO dba.Zakres (ZAK_ID_Rep, ZAK_Tabela, ZAK_Min, ZAK_Max) VALUES (0, 47, 1, 100000);
+
+INSERT INTO dba.Rep (REP_ID, REP_EXID, REP_IMIE, REP_NAZWISKO, REP_AKTYW) SELECT 11, 'PH11', 'Anna', 'Wiśniewska', 1 WHERE NOT EXISTS (SELECT 1 FROM dba.Rep WHERE REP_ID = 11);
+INSERT INTO dba.Rep (REP_ID, REP_EXID, REP_IMIE, REP_NAZWISKO, REP_AKTYW) SELECT 12, 'PH12', 'Paweł', 'Kaczmarczyk', 1 WHERE NOT EXISTS (SELECT 1 FROM dba.Rep WHERE REP_ID = 12);
+INSERT INTO dba.Rep (REP_ID, REP_EXID, REP_IMIE, REP_NAZWISKO, REP_AKTYW) SELECT 13, 'PH13', 'Małgorzata', 'Żak', 1 WHERE NOT EXISTS (SELECT 1 FROM dba.Rep WHERE REP_ID = 13);
+INSERT INTO dba.Rep (REP_ID, REP_EXID, REP_IMIE, REP_NAZWISKO, REP_AKTYW) SELECT 14, 'PH14', 'Grzegorz', 'Dąbek', 0 WHERE NOT EXISTS (SELECT 1 FROM dba.Rep WHERE REP_ID = 14);
+
+-- VAT rates: 23, 8, 5 and 0 percent; 22 percent is no longer in force.
+INSERT INTO dba.Slownik (SLO_ID, SLO_ID_KATEG, SLO_NAZWA, SLO_AKTYW) SELECT 1401, 14, '23%', 1 WHERE NOT EXISTS (SELECT 1 FROM dba.Slownik WHERE SLO_ID = 1401);
+INSERT INTO dba.Slownik (SLO_ID, SLO_ID_KATEG, SLO_NAZWA, SLO_AKTYW) SELECT 1402, 14, '8%', 1 WHERE NOT EXISTS (SELECT 1 FROM dba.Slownik WHERE SLO_ID = 1402);
+INSERT INTO dba.Slownik (SLO_ID, SLO_ID_KATEG, SLO_NAZWA, SLO_AKTYW) SELECT 1403, 14, '5%', 1 WHERE NOT EXISTS (SELECT 1 FROM dba.Slownik WHERE SLO_ID = 1403);
+INSERT INTO dba.Slownik (SLO_ID, SLO_ID_KATEG, SLO_NAZWA, SLO_AKTYW) SELECT 1404, 14, '0%', 1 WHERE NOT EXISTS (SELECT 1 FROM dba.Slownik WHERE SLO_ID = 1404);
+INSERT INTO dba.Slownik (SLO_ID, SLO_ID_KATEG, SLO_NAZWA, SLO_AKTYW) SELECT 1405, 14, '22%', 0 WHERE NOT EXISTS (SELECT 1 FROM dba.Slownik WHERE SLO_ID = 1405);
+INSERT INTO dba.SLOWNIK_EXT (SOE_ID_SLO, SOE_EXID) SELECT 1401, '23' WHERE NOT EXISTS (SELECT 1 FROM dba.SLOWNIK_EXT WHERE SOE_ID_SLO = 1401);
+INSERT INTO dba.SLOWNIK_EXT (SOE_ID_SLO, SOE_EXID) SELECT 1402, '8' WHERE NOT EXISTS (SELECT 1 FROM dba.SLOWNIK_EXT WHERE SOE_ID_SLO = 1402);
+INSERT INTO dba.SLOWNIK_EXT (SOE_ID_SLO, SOE_EXID) SELECT 1403, '5' WHERE NOT EXISTS (SELECT 1 FROM dba.SLOWNIK_EXT WHERE SOE_ID_SLO = 1403);
+INSERT INTO dba.SLOWNIK_EXT (SOE_ID_SLO, SOE_EXID) SELECT 1404, '0' WHERE NOT EXISTS (SELECT 1 FROM dba.SLOWNIK_EXT WHERE SOE_ID_SLO = 1404);
+INSERT INTO dba.SLOWNIK_EXT (SOE_ID_SLO, SOE_EXID) SELECT 1405, '22' WHERE NOT EXISTS (SELECT 1 FROM dba.SLOWNIK_EXT WHERE SOE_ID_SLO = 1405);
+
+INSERT INTO dba.SORT_TOW (SRT_ID, SRT_NAZWA) VALUES (1, 'Alfabetycznie');
+INSERT INTO dba.SORT_TOW (SRT_ID, SRT_NAZWA) VALUES (2, 'Nowości');
+INSERT INTO dba.GRUPA_T3 (GRT_ID, GRT_NAZWA) VALUES (1, 'Wszystkie produkty');
+
+-- What an earlier transfer brought in: product 2001 under "Domyślny" /
+-- "Złoty Kłos", still under its old name, with its units and links.
+INSERT INTO dba.Towar1 (TO1_ID, TO1_EXID, TO1_NAZWA, TO1_OPIS, TO1_SORT, TO1_AKTYW, TO1_ZAMAWIALNY) VALUES (1, '', 'Domyślny', 'Domyślny', 1, 1, 1);
+INSERT INTO dba.Towar2 (TO2_ID, TO2_ID_TO1, TO2_EXID, TO2_NAZWA, TO2_OPIS, TO2_SORT, TO2_AKTYW, TO2_ZAMAWIALNY) VALUES (1, 1, '', 'Złoty Kłos', 'Złoty Kłos', 1, 1, 1);
+INSERT INTO dba.Jednostka (JED_ID, JED_EXID, JED_NAZWA, JED_OPIS, JED_AKTYW) VALUES (1, 'SZT.', 'szt.', 'szt.', 1);
+INSERT INTO dba.Jednostka (JED_ID, JED_EXID, JED_NAZWA, JED_OPIS, JED_AKTYW) VALUES (2, 'KG', 'kg', 'kg', 1);
+INSERT INTO dba.Jednostka (JED_ID, JED_EXID, JED_NAZWA, JED_OPIS, JED_AKTYW) VALUES (3, 'SKRZYNKA', 'skrzynka', 'skrzynka', 1);
+INSERT INTO dba.Towar3 (TO3_ID, TO3_ID_TO2, TO3_NAZWA, TO3_OPIS, TO3_SORT, TO3_EXID, TO3_AKTYW, TO3_ZAMAWIALNY, TO3_PROMOCYJNY, TO3_ID_JEDN_PODST, TO3_ID_JEDN_DOMYSL, TO3_SLO_ST_VAT) VALUES (1, 1, 'Chleb żytni 500 g', 'Chleb żytni 500 g', 1, '2001', 1, 1, 0, 1, 1, 1403);
+INSERT INTO dba.VAT_TOWAR3 (VAT3_ID_T3, VAT3_NR, VAT3_SWW, VAT3_STAWKA) VALUES (1, 1, '10.71.11', 0);
+INSERT INTO dba.SRT_T3 (ST3_ID_SRT, ST3_ID_T3, ST3_SORT) VALUES (1, 1, 1);
+INSERT INTO dba.SRT_T3 (ST3_ID_SRT, ST3_ID_T3, ST3_SORT) VALUES (2, 1, 1);
+INSERT INTO dba.GT3_T3 (GTT_ID_GRUPA_T3, GTT_ID_T3, GTT_SORT) VALUES (1, 1, 1);
+INSERT INTO dba.TOW3_JEDNOSTKA (TJD_ID_TOW3, TJD_ID_JEDN, TJD_CENA1, TJD_CENA2, TJD_CENA3, TJD_WAGA1, TJD_WAGA2, TJD_SLO_WAG_JED, TJD_POJEMNOSC, TJD_SLO_POJ_JED, TJD_DEC1, TJD_DEC2, TJD_BARCODE, TJD_AKTYW) VALUES (1, 1, 0, 0, 0, 0, 0, 291, 0, 301, 1, 0, NULL, 1);
