@@ -3,6 +3,7 @@
 #include "app/DM_Main.h"
 #include "app/Families.h"
 #include "app/WorkDirectoryLock.h"
+#include "core/DurableFile.h"
 #include "core/Log.h"
 #include "core/Progress.h"
 #include "exchange/FamilyRegistry.h"
@@ -43,6 +44,10 @@ constexpr const char* MsgNoWorkDirectory =
     "przerwane.";
 constexpr const char* MsgLockFailed = "Nie można zablokować katalogu roboczego:\r\n   %s\r\n   "
                                       "%s\r\nPrzetwarzanie danych przerwane.";
+
+// Temporary files of interrupted writes found in the work directory and removed.
+constexpr const char* MsgTemporaryFilesRemoved =
+    "Usunięto niedokończone pliki tymczasowe z katalogu roboczego: %d";
 
 // Object names whose runs are stamped into the registry.
 constexpr const char* StampObjectWZ = "ERP_WydanieZMagazynu";
@@ -161,6 +166,9 @@ void TQueue::Run() {
     bool filesUsable = true;
     switch (lock.Outcome()) {
     case TWorkDirectoryLock::Result::Locked:
+        // Half-written files of a run that was killed: nothing refers to them.
+        if (const int removed = core::RemoveLeftoverTemporaryFiles(main_.SettingsFile().WorkDirectory))
+            main_.Log().AddInfo(core::Format(MsgTemporaryFilesRemoved, {removed}));
         break;
     case TWorkDirectoryLock::Result::HeldByOther:
         main_.Log().AddError(core::Format(MsgDirectoryHeld, {main_.SettingsFile().WorkDirectory}));

@@ -181,6 +181,27 @@ void WriteFileDurably(const fs::path& target, std::string_view bytes, WriteMode 
     }
 }
 
+bool IsDurableTemporaryName(std::string_view name) {
+    const std::string_view prefix = TempPrefix, suffix = TempSuffix;
+    return name.size() > prefix.size() + suffix.size() && name.starts_with(prefix) &&
+           name.ends_with(suffix);
+}
+
+int RemoveLeftoverTemporaryFiles(const fs::path& dir) {
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (!IsDurableTemporaryName(it->path().filename().string()) ||
+            !it->is_regular_file(typeError) || it->is_symlink(typeError))
+            continue;
+        std::error_code removeError;
+        if (fs::remove(it->path(), removeError))
+            ++removed;
+    }
+    return removed;
+}
+
 std::uint64_t DurableFlushCount() {
     return g_flushes.load();
 }

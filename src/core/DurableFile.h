@@ -78,6 +78,14 @@ void WriteFileDurably(const std::filesystem::path& target, std::string_view byte
 // of this process have made; a benchmark divides it by the items it processed.
 std::uint64_t DurableFlushCount();
 
+// Whether `name` (a bare file name) is one of the temporary names of a durable
+// write (".~{GUID}.tmp").
+bool IsDurableTemporaryName(std::string_view name);
+// Removes the temporary files a killed process left in `dir` (regular files
+// under a temporary name, never through a link); the number removed. Only
+// for a directory no other process writes into (the run holds its lock).
+int RemoveLeftoverTemporaryFiles(const std::filesystem::path& dir);
+
 // While alive, WriteFileDurably without explicit calls uses `calls` (tests).
 class ScopedDurableFileCalls {
 public:

@@ -21,6 +21,9 @@ namespace {
 constexpr const char* MsgFilesStart =
     "Rozpoczęcie zbierania obiektów z plików z katalogu roboczego";
 constexpr const char* MsgFilesEnd = "Zakończenie zbierania obiektów z plików z katalogu roboczego";
+// A failure an item's step raised and nothing below it reported: the step
+// ("eksportu", "transformacji", "importu"), the file and the cause.
+constexpr const char* MsgStepFailed = "Błąd %s pliku %s:\r\n   %s";
 // An object raised while it read a leftover file's key: the collection fails.
 constexpr const char* MsgFileUnreadable =
     "Błąd odczytu pliku %s podczas zbierania obiektów z katalogu roboczego:\r\n   %s";
@@ -288,6 +291,10 @@ bool TExchangeListQueue::ExportSource(WorkItem& item) {
         if (!source->SaveToXML())
             return false;
         return AfterExportOf(item);
+    } catch (const std::exception& e) {
+        // The object reports the failures it knows; this one it did not catch.
+        Log().AddError(core::Format(MsgStepFailed, {"eksportu", item.FileName, core::Trim(e.what())}));
+        return false;
     } catch (...) {
         return false;
     }
@@ -313,6 +320,10 @@ bool TExchangeListQueue::TransformSource(WorkItem& item) {
             return false;
         transformation.TargetName = item.FileName;
         return transformation.Transform();
+    } catch (const std::exception& e) {
+        Log().AddError(
+            core::Format(MsgStepFailed, {"transformacji", item.FileName, core::Trim(e.what())}));
+        return false;
     } catch (...) {
         return false;
     }
@@ -330,6 +341,9 @@ bool TExchangeListQueue::ImportTarget(WorkItem& item) {
         Prepare(*target, false);
         target->XmlFilePath = FilePath(item.FileName).string();
         return target->LoadFromXML() && target->SaveToDB();
+    } catch (const std::exception& e) {
+        Log().AddError(core::Format(MsgStepFailed, {"importu", item.FileName, core::Trim(e.what())}));
+        return false;
     } catch (...) {
         return false;
     }

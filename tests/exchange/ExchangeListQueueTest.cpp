@@ -351,3 +351,17 @@ TEST_F(ListQueueTest, LockedTargetDatabaseStopsTheQueueAfterAFewTimeOuts) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ListQueueTest, AFailureNoObjectReportedIsLoggedWithItsStepAndCause) {
+    AddGood(1, "Młotek");
+    ErpSql("drop table CDN.TestTowary"); // the export's read raises
+    const Outcome o = RunQueue();
+    EXPECT_EQ(o.Failed, 1);
+    EXPECT_TRUE(LoggedPart(LogLevel::Error, "Błąd eksportu pliku " + std::string(TestSourceName)));
+    EXPECT_TRUE(LoggedPart(LogLevel::Error, "TestTowary"));
+    EXPECT_EQ(PendingCount(), 1) << "nothing was marked";
+}
+
+} // namespace

@@ -321,9 +321,13 @@ TEST_F(DriverTest, SecondProcessRunIsRefusedByTheLock) {
         driver.Run();
     };
 
+    // The holder is writing an exchange file when it is killed.
+    const std::string halfWritten = ".~{A1B2C3D4-0000-0000-0000-000000000000}.tmp";
+    test::WriteFileBytes(WorkDir() / halfWritten, "<classes><class classname=");
     LockHolder other(WorkDir());
     ASSERT_TRUE(other.Locked);
     run();
+    EXPECT_TRUE(std::filesystem::exists(WorkDir() / halfWritten)) << "the holder's file";
     EXPECT_EQ(Entries(LogLevel::Error),
               std::vector<std::string>{
                   "Katalog roboczy jest używany przez inny proces przetwarzania:\r\n   " +
@@ -334,6 +338,9 @@ TEST_F(DriverTest, SecondProcessRunIsRefusedByTheLock) {
     // The holder crashes: the kernel drops its lock, and the next run works.
     other.Kill();
     run();
+    EXPECT_FALSE(std::filesystem::exists(WorkDir() / halfWritten));
+    EXPECT_TRUE(Logged(LogLevel::Info,
+                       "Usunięto niedokończone pliki tymczasowe z katalogu roboczego: 1"));
     EXPECT_EQ(PendingCount(), 0);
     EXPECT_EQ(CrmProducts(), std::vector<std::string>{"1=Młotek"});
     EXPECT_TRUE(app::TWorkDirectoryLock(WorkDir()).Locked()) << "the run released its lock";
