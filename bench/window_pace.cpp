@@ -10,6 +10,7 @@
 #include "db/Connection.h"
 #include "db/EmbeddedDatabase.h"
 #include "db/Query.h"
+#include "support/CustomerSeed.h"
 
 #include <chrono>
 #include <cstdio>
@@ -58,32 +59,13 @@ void AddCustomers(const fs::path& dir, int n) {
     db::Connection crm, erp;
     crm.Open(db::EmbeddedConnectionString(dir / "db", "CRM"), dir);
     erp.Open(db::EmbeddedConnectionString(dir / "db", "ERP"), dir);
-    crm.BeginTransaction();
-    erp.BeginTransaction();
-    for (int i = 0; i < n; ++i) {
-        const std::string id = std::to_string(i), knt = std::to_string(700000 + i);
-        const std::string guid = "'{BENCH-" + id + "}'";
-        crm.Execute("insert into dbo.CUSTOMER (CUS_GUID, CUS_LONG_NAME, CUS_TAX_NUMBER) values (" +
-                    guid + ", 'Klient " + id + "', '111')");
-        crm.Execute("insert into dbo.ADDRESS (ADR_GUID, ADR_GUID_CUS, ADR_CITY, ADR_POSTALCODE, "
-                    "ADR_STREET, ADR_HOUSENUMBER) values ('A" +
-                    id + "', " + guid + ", 'Łódź', '90-001', 'ul. Nowa', '1')");
-        crm.Execute("insert into dbo.CUSTOMER_ORGANIZATION (CUO_GUID_CUS, CUO_ID_ORG, "
-                    "CUO_EXID_CUS) values (" +
-                    guid + ", 1, " + knt + ")");
-        erp.Execute("insert into CDN.Kontrahenci (Knt_KntId, Knt_Nazwa1, Knt_Nazwa2, Knt_Miasto, "
-                    "Knt_KodPocztowy, Knt_Ulica, Knt_NrDomu, Knt_NipE) values (" +
-                    knt + ", 'Klient " + id + "', '', 'Stare', '90-001', 'ul. Nowa', '1', '111')");
-    }
-    crm.Commit();
-    erp.Commit();
+    test::CustomerSeed().Add(crm, erp, 0, n);
 }
 
 int Updated(const fs::path& dir) {
     db::Connection erp;
     erp.Open(db::EmbeddedConnectionString(dir / "db", "ERP"), dir);
-    db::Query q(erp, "select count(*) from CDN.Kontrahenci where Knt_KntId >= 700000 and "
-                     "Knt_Miasto = 'Łódź'");
+    db::Query q(erp, "select count(*) from CDN.Kontrahenci where Knt_Miasto like 'Łódź %'");
     q.Open();
     return q.Field(0).ToInt();
 }
