@@ -1,8 +1,10 @@
 #include "app/Families.h"
 
+#include "crm/WarehouseProcedures.h"
 #include "exchange/FamilyRegistry.h"
 #include "objects/customers/CustomersFamily.h"
 #include "objects/products/ProductsFamily.h"
+#include "objects/warehouse/WarehouseFamily.h"
 
 namespace pelmora::app {
 
@@ -13,6 +15,8 @@ exchange::TFamilyRegistry RegisterAll() {
     exchange::TFamilyRegistry registry;
     objects::customers::RegisterCustomersFamily(registry);
     objects::products::RegisterProductsFamily(registry);
+    objects::warehouse::RegisterWarehouseFamily(registry);
+    crm::RegisterWarehouseProcedures(registry);
     return registry;
 }
 

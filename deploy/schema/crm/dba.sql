@@ -130,3 +130,48 @@ CREATE TABLE DOKUMENT_MAG (
     DMG_DEC3          DECIMAL(18,4) NULL,
     DMG_DEC4          DECIMAL(18,4) NULL
 );
+
+-- Sales documents of the CRM: orders, invoices, corrections and cash
+-- receipts. ZSP_FLAGA2 is the kind code (104: invoice), ZSP_EXID the ERP's
+-- number, ZSP_RODZIC the document a correction corrects; the warehouse
+-- issues of an invoice point at it through DOKUMENT_MAG.DMG_DZIECKO, and
+-- ZSP_NUM1 1 or 2 marks an invoice whose issues the CRM made itself.
+-- ZSP_FLAGA7 1 marks a document settled in the ERP.
+CREATE TABLE ZLECENIE_SP (
+    ZSP_ID            INT NOT NULL PRIMARY KEY,
+    ZSP_EXID          VARCHAR(50) NULL,
+    ZSP_DOK_NAZWA     NVARCHAR(50) NULL,
+    ZSP_DOK_INFO      NVARCHAR(255) NULL,
+    ZSP_SLO_DOK_TYP   INT NULL,
+    ZSP_SLO_PLATNOSC  INT NULL,
+    ZSP_ID_KLIENT     INT NULL,
+    ZSP_ID_KLIENT1    INT NULL,
+    ZSP_ID_KLIENT2    INT NULL,
+    ZSP_ID_REP        INT NULL,
+    ZSP_RODZIC        INT NULL,
+    ZSP_DATA_WYSTAW   DATETIME NULL,
+    ZSP_DATA_REAL     DATETIME NULL,
+    ZSP_DATA_PLAT     DATETIME NULL,
+    ZSP_WART_BRUTTO   DECIMAL(18,4) NULL,
+    ZSP_UPUST         DECIMAL(18,4) NULL,
+    ZSP_UPUST_LOG     INT NULL,
+    ZSP_UWAGI         NVARCHAR(1024) NULL,
+    ZSP_FLAGA1        INT NULL,
+    ZSP_FLAGA2        INT NULL,
+    ZSP_FLAGA3        INT NULL,
+    ZSP_FLAGA5        INT NULL,
+    ZSP_FLAGA6        INT NULL,
+    ZSP_FLAGA7        INT NULL,
+    ZSP_FLAGA8        INT NULL,
+    ZSP_FLAGA9        INT NULL,
+    ZSP_FLAGA10       INT NULL,
+    ZSP_NUM1          INT NULL,
+    ZSP_NUM2          INT NULL,
+    ZSP_NUM3          INT NULL,
+    ZSP_NUM4          INT NULL,
+    ZSP_DEC1          DECIMAL(18,4) NULL,
+    ZSP_DEC2          DECIMAL(18,4) NULL,
+    ZSP_DEC3          DECIMAL(18,4) NULL,
+    ZSP_DEC4          DECIMAL(18,4) NULL
+);
+CREATE INDEX ZLECENIE_SP_EXID ON ZLECENIE_SP (ZSP_EXID, ZSP_FLAGA2);

@@ -369,9 +369,12 @@ TEST_F(ProductsDemoRun, TheDriverRunsBothQueuesAndExplainsTheTwoRefusals) {
                                         "2004|Sok jabłkowy tłoczony 1 l|Leśna Polana|Domyślny|1",
                                         "2005|Śledź w oleju 300 g|Bałtycka Ryba|Domyślny|0",
                                         "2006|Ściereczka z mikrofibry|Domyślna|Domyślny|1"}));
-    // Five new products, each announced to the three active representatives.
+    // Five new products, each announced to every active representative of the
+    // demo (other families' demo files add representatives of their own).
     EXPECT_EQ(Count(Crm(), "dba.SMS"), 5);
-    EXPECT_EQ(Count(Crm(), "dba.SMS_REP"), 15);
+    const int active = Count(Crm(), "dba.Rep", "REP_AKTYW = 1");
+    EXPECT_GE(active, 3);
+    EXPECT_EQ(Count(Crm(), "dba.SMS_REP"), 5 * active);
     EXPECT_EQ(Count(Crm(), "dba.SMS_REP", "SMSR_ID_REP = 14"), 0);
     // Product 2001 got its crate; nothing else of it is new.
     EXPECT_EQ(Count(Crm(), "dba.TOW3_JEDNOSTKA", "TJD_ID_TOW3 = 1"), 2);

@@ -1,0 +1,216 @@
+// Warehouse documents of 10 lines per second in each direction, end to end
+// on real embedded databases with the deployed style sheets: ERP issues into
+// the CRM (read, file, style sheet, file, CRM document with its encoded
+// positions) and CRM issues into the ERP's staging tables. Beside the rate:
+// the flushes of exchange files per document and the flush latency of this
+// disk measured in the same run, so the share of the time spent waiting for
+// the disk can be told from the program's own work.
+
+#include "objects/warehouse/WarehouseData.h"
+
+#include "app/EmbeddedInstallation.h"
+#include "app/ProgramModules.h"
+#include "app/RunEnvironment.h"
+#include "core/DurableFile.h"
+#include "core/XMLSerializer.h"
+#include "objects/warehouse/C2MDokMagListQueue.h"
+#include "objects/warehouse/M2CDokMagListQueue.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+using namespace pelmora;
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+namespace wh = pelmora::test::warehouse;
+
+namespace {
+
+// Documents per direction, and lines per document.
+constexpr int Documents = 200;
+constexpr int LinesPerDocument = 10;
+// Writes of the flush-latency measurement.
+constexpr int LatencySamples = 100;
+
+double Seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// A program directory with Pelmora.ini, its four directories, the deployed
+// rules and style sheets and both databases from the deployed schemas;
+// removed at the end.
+class Installation {
+public:
+    Installation() {
+        std::string tmpl = (fs::temp_directory_path() / "pelmora-bench-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) {
+            std::perror("mkdtemp");
+            std::exit(1);
+        }
+        dir_ = tmpl;
+        for (const char* d : {"Log", "XML", "Work", "Transformacje"})
+            fs::create_directories(dir_ / d);
+        const fs::path deploy = app::DeployDirectory();
+        fs::copy_file(deploy / "ObjectRules.xml", dir_ / "XML" / "ObjectRules.xml");
+        for (const auto& e : fs::directory_iterator(deploy))
+            if (e.path().extension() == ".xsl")
+                fs::copy_file(e.path(), dir_ / "Transformacje" / e.path().filename());
+        app::CreateEmbeddedCrmDatabase(dir_ / "db", "CRM");
+        app::CreateEmbeddedErpDatabase(dir_ / "db", "ERP");
+        std::ofstream ini(dir_ / "Pelmora.ini", std::ios::binary);
+        ini << "[PATH]\r\nLogDir=\\Log\r\nXMLSubDir=\\XML\r\nDefaultSubDirWork=\\Work\r\n"
+               "TransforSubDir=\\Transformacje\r\n\r\n"
+               "[OPTIMA]\r\nOptima_Serwer_Bazy=sqlite:db\r\nOptima_Nazwa_Bazy=ERP\r\n"
+               "Optima_UzytkownikBazy=sa\r\nOptima_HasloBazy=x\r\n\r\n"
+               "[Tomba]\r\nTomba_Serwer_Bazy=sqlite:db\r\nTomba_Nazwa_Bazy=CRM\r\n"
+               "Tomba_UzytkownikBazy=crm\r\nTomba_HasloBazy=x\r\n";
+        ini.close();
+        setenv("PELMORA_HOME", dir_.c_str(), 1);
+    }
+    ~Installation() {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    fs::path Dir() const { return dir_; }
+    fs::path Work() const { return dir_ / "Work"; }
+
+private:
+    fs::path dir_;
+};
+
+// The mean time of one fdatasync of a small freshly written file in `dir`, in ms.
+double FlushLatencyMs(const fs::path& dir) {
+    const fs::path file = dir / "flush-latency.bin";
+    const std::string block(4096, 'x');
+    double total = 0;
+    for (int i = 0; i < LatencySamples; ++i) {
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || ::write(fd, block.data(), block.size()) < 0) {
+            std::perror("flush latency");
+            std::exit(1);
+        }
+        const Clock::time_point start = Clock::now();
+        ::fdatasync(fd);
+        total += Seconds(start);
+        ::close(fd);
+    }
+    fs::remove(file);
+    return total * 1000 / LatencySamples;
+}
+
+void ExecAll(db::Connection& c, const std::vector<std::string>& statements) {
+    c.BeginTransaction();
+    for (const std::string& s : statements)
+        c.Execute(s);
+    c.Commit();
+}
+
+template <class Q>
+std::unique_ptr<Q> NewQueue(app::TDM_Main& dm, app::TRunEnvironment& environment,
+                            const Installation& inst, const char* entry,
+                            exchange::t_dokument_mag kind) {
+    auto q = std::make_unique<Q>(environment);
+    q->CrmConnection = &dm.CRM_Connection;
+    q->ErpConnection = &dm.ERP_Connection;
+    q->WarehouseKind = kind;
+    auto s = dm.CreateSerializer();
+    s->LoadFromFile((inst.Dir() / "XML" / "ObjectRules.xml").string());
+    s->LoadObject(&q->Rules, entry);
+    return q;
+}
+
+struct Figures {
+    double Seconds = 0, ProcessorSeconds = 0;
+    double FileFlushes = 0;
+};
+
+// One Process of `q` over `Documents` pending documents; exits when any failed.
+template <class Q> Figures Measure(app::TDM_Main& dm, Q& q, const char* what) {
+    const std::uint64_t flushes = core::DurableFlushCount();
+    const std::clock_t cpu = std::clock();
+    const Clock::time_point start = Clock::now();
+    q.Process();
+    Figures f;
+    f.Seconds = Seconds(start);
+    f.ProcessorSeconds = double(std::clock() - cpu) / CLOCKS_PER_SEC;
+    f.FileFlushes = double(core::DurableFlushCount() - flushes) / Documents;
+    if (dm.Progress().Processed() != Documents) {
+        std::fprintf(stderr, "%s: %d of %d documents processed\n", what, dm.Progress().Processed(),
+                     Documents);
+        std::exit(1);
+    }
+    return f;
+}
+
+void Print(const char* direction, const Figures& f, double latencyMs) {
+    std::printf("%s: %d documents of %d lines in %.2f s: %.1f documents per second "
+                "(%.2f ms each, processor %.2f ms)\n",
+                direction, Documents, LinesPerDocument, f.Seconds, Documents / f.Seconds,
+                f.Seconds * 1000 / Documents, f.ProcessorSeconds * 1000 / Documents);
+    std::printf("    exchange-file flushes per document: %.1f (%.2f ms at the measured latency, "
+                "%.0f%% of the document's time)\n",
+                f.FileFlushes, f.FileFlushes * latencyMs,
+                100 * f.FileFlushes * latencyMs / (f.Seconds * 1000 / Documents));
+    // TODO(merge db-wal): the database layer's flush counter comes with the
+    // database work; print the database flushes per document here.
+    std::printf("    database flushes per document: not counted yet\n");
+}
+
+} // namespace
+
+int main() {
+    Installation inst;
+    const double latency = FlushLatencyMs(inst.Work());
+    std::printf("flush latency of this disk (fdatasync of a 4 KiB file, mean of %d): %.3f ms\n",
+                LatencySamples, latency);
+
+    app::ProgramModules modules;
+    app::TDM_Main& dm = modules.Main();
+    if (!dm.ConnectionsReady) {
+        std::fprintf(stderr, "start-up failed\n");
+        return 1;
+    }
+    app::TRunEnvironment environment(dm);
+    ExecAll(dm.CRM_Connection, wh::CrmMasterData());
+    ExecAll(dm.ERP_Connection, wh::ErpMasterData());
+
+    std::vector<std::string> erp, crm;
+    for (int i = 0; i < Documents; ++i) {
+        wh::ErpDocument e;
+        e.Id = 10000 + i;
+        e.Type = 306;
+        e.Number = "WZ/" + std::to_string(i) + "/2026";
+        for (int l = 0; l < LinesPerDocument; ++l)
+            e.Lines.push_back(wh::ErpLine{2001 + l, -double(1 + l), "szt"});
+        for (std::string& s : wh::ErpDocumentStatements(e, e.Id))
+            erp.push_back(std::move(s));
+        wh::CrmDocument c;
+        c.Id = 20000 + i;
+        c.Number = "WZ/" + std::to_string(i) + "/2026/A12";
+        for (int l = 0; l < LinesPerDocument; ++l)
+            c.Lines.push_back(wh::CrmLine{101 + l, 1 + l, 0, 10.5 + l});
+        for (std::string& s : wh::CrmDocumentStatements(c))
+            crm.push_back(std::move(s));
+    }
+    ExecAll(dm.ERP_Connection, erp);
+    ExecAll(dm.CRM_Connection, crm);
+
+    auto intoCrm = NewQueue<objects::warehouse::TM2CDokMagListQueue>(
+        dm, environment, inst, "ERP_WydanieZMagazynu", exchange::dmWydanieZMagazynu);
+    const Figures erpToCrm = Measure(dm, *intoCrm, "ERP to CRM");
+    auto intoErp = NewQueue<objects::warehouse::TC2MDokMagListQueue>(
+        dm, environment, inst, "CRM_WydanieZMagazynu", exchange::dmWydanieZMagazynu);
+    const Figures crmToErp = Measure(dm, *intoErp, "CRM to ERP");
+
+    Print("ERP issues into the CRM", erpToCrm, latency);
+    Print("CRM issues into the ERP's staging tables", crmToErp, latency);
+    return 0;
+}

@@ -1,0 +1,217 @@
+#include "objects/warehouse/DokumentMagPozycje.h"
+
+#include "core/ClassBuilder.h"
+#include "core/Log.h"
+#include "core/Text.h"
+#include "db/DbError.h"
+#include "db/QueryHelpers.h"
+#include "exchange/DocumentObject.h"
+#include "exchange/SharedOperations.h"
+#include "objects/warehouse/DM_DokumentMag.h"
+#include "objects/warehouse/WarehouseMessages.h"
+
+#include <exception>
+#include <optional>
+
+namespace pelmora::objects::warehouse {
+
+namespace {
+
+constexpr const char* MsgContext = "Błąd podczas ustawiania pomocniczych paramterów obiektu "
+                                   "\"TDokumentMagPozycjeCollectionItem\"";
+constexpr const char* MsgFieldEmpty = "Pole \"%s\" nie może być puste";
+constexpr const char* MsgNoProduct = "Nie znaleziono produktu o EXID %s";
+constexpr const char* MsgNoUnit = "Nie znaleziono jednostki o EXID %s";
+constexpr const char* MsgNoVat = "Nie znaleziono stwaki VAT o EXID %s";
+constexpr const char* MsgInsertFailed = "Błąd podczas dodawania nowego produktu";
+constexpr const char* MsgMergeFailed = "Błąd podczas uaaktualniania ilości produktu";
+
+// The duplicate-key texts of the database's English and Polish messages.
+bool IsDuplicateKey(const std::exception& e) {
+    if (const auto* dbError = dynamic_cast<const db::DbError*>(&e))
+        if (dbError->Kind() == db::DbErrorKind::DuplicateKey)
+            return true;
+    const std::string text = e.what();
+    auto has = [&](const char* part) { return text.find(part) != std::string::npos; };
+    return (has("Primary key") && has("is not unique")) ||
+           (has("Klucz główny") && has("nie ma unikatowej"));
+}
+
+// `value` as dot text ("0.00" for zero).
+std::string DotText(exchange::TSharedOperations& shared, double value) {
+    std::string text;
+    shared.FloatToDotText(value, text);
+    return text;
+}
+
+} // namespace
+
+const core::TClassInfo& TDokumentMagPozycjeCollectionItem::StaticClass() {
+    using T = TDokumentMagPozycjeCollectionItem;
+    static const core::TClassInfo info = core::TClassBuilder<T>().Apply(T::Properties);
+    return info;
+}
+
+const core::TClassInfo& TDokumentMagPozycjeCollection::StaticClass() {
+    static const core::TClassInfo info = core::TClassBuilder<TDokumentMagPozycjeCollection>();
+    return info;
+}
+
+bool TDokumentMagPozycjeCollectionItem::IsGoods() const {
+    return TypPozycji.IsUnassigned() || TypPozycji.ToString() == "0";
+}
+
+void TDokumentMagPozycjeCollectionItem::Error(core::TLog& log, const std::string& text,
+                                              std::initializer_list<core::Variant> args) const {
+    log.AddError(NotAddedMessage(MessagePrefix, KindName, text, args));
+}
+
+bool TDokumentMagPozycjeCollectionItem::SetContext(
+    core::TLog& log, const std::string& documentPrefix, const std::string& kindName,
+    const core::Variant& quantity, int oldQuantity, const core::Variant& customerId,
+    const core::Variant& documentId, const core::Variant& repId, const core::Variant& invoiceType) {
+    try {
+        OwnerRepId = repId.ToInt();
+        OwnerDocumentId = documentId.ToInt();
+        OwnerCustomerId = customerId.ToInt();
+        OldQuantity = oldQuantity;
+        Quantity = quantity.ToInt();
+        MessagePrefix = documentPrefix +
+                        core::Format("Produkt CRMID=%s ERPID=%s \r\n", {ProduktID, ProduktEXID});
+        KindName = kindName;
+        OwnerInvoiceType = invoiceType;
+        return true;
+    } catch (const std::exception&) {
+        log.AddError(NotAddedMessage(documentPrefix, kindName, MsgContext));
+        return false;
+    }
+}
+
+bool TDokumentMagPozycjeCollectionItem::ValidatePosition(const TPositionServices& services) {
+    auto missing = [&](const char* property) {
+        Error(services.Log, core::Format(MsgFieldEmpty, {std::string(property)}));
+        return false;
+    };
+    if (!IdsResolved && exchange::IsEmptyValue(ProduktEXID))
+        return missing("ProduktEXID");
+    if (exchange::IsUnset(Ilosc))
+        return missing("Ilosc");
+    if (exchange::IsUnset(Rabat))
+        return missing("Rabat");
+    if (exchange::IsUnset(CenaJednostkowa))
+        return missing("CenaJednostkowa");
+    if (!IdsResolved && exchange::IsEmptyValue(JednostkaEXID))
+        return missing("JednostkaEXID");
+    if (!IdsResolved && exchange::IsUnset(StawkaVatEXID))
+        return missing("StawkaVatEXID");
+    return true;
+}
+
+bool TDokumentMagPozycjeCollectionItem::FindVatRate(const TPositionServices& services,
+                                                     const std::string& exid, double& rate) {
+    int entry = 0;
+    std::optional<core::Variant> value;
+    // The lookup compares the upper-cased stored EXID with the one it is
+    // given: upper-cased here too, an EXID written in small letters (the
+    // exempt rate's "zwolnione") is found as well.
+    if (services.Shared.DictionaryIdByExid(VatDictionaryCategory, core::UpperCase(exid), entry))
+        value = db::FirstFieldValue(services.Module.Q_FindWartoscVAT,
+                                    {{"SloKateg", VatDictionaryCategory}, {"SloId", entry}},
+                                    "SLO_NUM1");
+    if (!value) {
+        Error(services.Log, MsgNoVat, {exid});
+        return false;
+    }
+    rate = value->ToDouble();
+    return true;
+}
+
+bool TDokumentMagPozycjeCollectionItem::SavePosition(const TPositionServices& services) {
+    if (!ValidatePosition(services))
+        return false;
+    if (!IdsResolved) {
+        int productId = 0;
+        if (!services.Shared.ProductIdByExid(ProduktEXID.ToString(), productId)) {
+            Error(services.Log, MsgNoProduct, {ProduktEXID});
+            return false;
+        }
+        ProduktID = productId;
+        int unitId = 0;
+        if (!services.Shared.UnitIdByExid(JednostkaEXID.ToString(), unitId)) {
+            Error(services.Log, MsgNoUnit, {JednostkaEXID});
+            return false;
+        }
+        JednostkaID = unitId;
+        const std::string vatExid = StawkaVatEXID.ToString();
+        double rate = 0;
+        if (!FindVatRate(services, vatExid, rate))
+            return false;
+        TypVAT = vatExid == VatExemptName ? 1 : 0;
+        StawkaVat = rate;
+    }
+    // A correction issue writes only its goods.
+    if (OwnerInvoiceType.ToString() != CorrectionInvoiceType || IsGoods())
+        return InsertPosition(services);
+    return true;
+}
+
+bool TDokumentMagPozycjeCollectionItem::InsertPosition(const TPositionServices& services) {
+    try {
+        exchange::TSharedOperations& shared = services.Shared;
+        const double rabat = Rabat.ToDouble();
+        const double cena = CenaJednostkowa.ToDouble();
+        std::string rabatText, cenaText;
+        if (rabat >= 0) {
+            rabatText = DotText(shared, rabat);
+            cenaText = DotText(shared, cena);
+        } else {
+            // A negative discount is a surcharge: folded into the price.
+            rabatText = DotText(shared, 0);
+            cenaText = DotText(shared, cena - cena * rabat / 100);
+        }
+        db::ExecuteWith(services.Module.Q_Ins_ProdInfo,
+                        {{"RepID", OwnerRepId},
+                         {"DokMagID", OwnerDocumentId},
+                         {"KlientID", OwnerCustomerId},
+                         {"TowarID", ProduktID},
+                         {"Nazwa", " "},
+                         {"Magazyn", 0},
+                         {"StaraIlosc", OldQuantity},
+                         {"Ilosc", Quantity},
+                         {"Rabat", rabatText},
+                         {"CenaJednostkowa", cenaText},
+                         {"Jednostka", std::to_string(JednostkaID.ToInt64())},
+                         {"IDpromocji", IDPromocji},
+                         {"CenaSprzedazy", DotText(shared, 0)},
+                         {"Rabat1", DotText(shared, 0)},
+                         {"StawkaVAT", DotText(shared, StawkaVat.ToDouble())},
+                         {"TypVAT", TypVAT}});
+        return true;
+    } catch (const std::exception& e) {
+        if (IsDuplicateKey(e))
+            return MergePosition(services);
+        Error(services.Log, MsgInsertFailed);
+        return false;
+    }
+}
+
+bool TDokumentMagPozycjeCollectionItem::MergePosition(const TPositionServices& services) {
+    try {
+        const std::optional<core::Variant> existing = db::FirstFieldValue(
+            services.Module.Q_FindCRMPozycje,
+            {{"DokMagID", OwnerDocumentId}, {"TowarID", ProduktID}}, "Ilość");
+        if (!existing)
+            return false; // the row that refused this one is not there: no message
+        db::ExecuteWith(services.Module.Q_Upd_ProdInfo, {{"Ilosc", existing->ToInt() + Quantity},
+                                                         {"RepID", OwnerRepId},
+                                                         {"DokMagID", OwnerDocumentId},
+                                                         {"KlientID", OwnerCustomerId},
+                                                         {"TowarID", ProduktID}});
+        return true;
+    } catch (const std::exception&) {
+        Error(services.Log, MsgMergeFailed);
+        return false;
+    }
+}
+
+} // namespace pelmora::objects::warehouse
