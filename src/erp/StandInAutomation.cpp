@@ -38,8 +38,8 @@ std::filesystem::path TErpStandIn::LockFile() const {
     return dataDir_ / (catalog_ + LockFileExtension);
 }
 
-std::unique_ptr<exchange::TErpApplication> TErpStandIn::CreateApplication(
-    const std::filesystem::path& /*installDir*/) {
+std::unique_ptr<exchange::TErpApplication>
+TErpStandIn::CreateApplication(const std::filesystem::path& /*installDir*/) {
     std::error_code ec;
     const auto file = db::EmbeddedDatabaseFile(dataDir_, catalog_);
     if (!std::filesystem::is_regular_file(file, ec))

@@ -83,8 +83,8 @@ public:
     static std::unique_ptr<TErpStandIn> ForConnection(const std::string& connectionString,
                                                       const std::filesystem::path& baseDir);
 
-    std::unique_ptr<exchange::TErpApplication> CreateApplication(
-        const std::filesystem::path& installDir) override;
+    std::unique_ptr<exchange::TErpApplication>
+    CreateApplication(const std::filesystem::path& installDir) override;
     std::chrono::milliseconds SaveWait() const override { return saveWait_; }
     void SetSaveWait(std::chrono::milliseconds wait) { saveWait_ = wait; }
 

@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
-#include <vector>
 #include <cstdlib>
 #include <initializer_list>
+#include <map>
 #include <utility>
+#include <vector>
 
 namespace pelmora::erp {
 
@@ -44,8 +44,8 @@ void Exec(db::Connection& db, const std::string& sql, TParams params) {
 }
 
 // The first row of a query; raises `missing` when there is none.
-std::map<std::string, core::Variant> Row(db::Connection& db, const std::string& sql,
-                                         TParams params, const std::string& missing) {
+std::map<std::string, core::Variant> Row(db::Connection& db, const std::string& sql, TParams params,
+                                         const std::string& missing) {
     db::Query query(db, sql);
     Bind(query, params).Open();
     if (query.Eof())
@@ -85,8 +85,7 @@ double NumberOf(const core::Variant& value, std::string_view property) {
         if (!text.empty() && end && *end == '\0')
             return d;
     }
-    Raise("Właściwość " + std::string(property) + ": \"" + value.ToString() +
-          "\" nie jest liczbą");
+    Raise("Właściwość " + std::string(property) + ": \"" + value.ToString() + "\" nie jest liczbą");
 }
 
 double NumberOr(const TStandInRecord& record, std::string_view property, double fallback) {
@@ -126,8 +125,7 @@ core::TDateTime DateOf(const core::Variant& value, std::string_view property) {
         if (parsed && core::TryEncodeDate(y, m, d, out))
             return out;
     }
-    Raise("Właściwość " + std::string(property) + ": \"" + value.ToString() +
-          "\" nie jest datą");
+    Raise("Właściwość " + std::string(property) + ": \"" + value.ToString() + "\" nie jest datą");
 }
 
 core::TDateTime Today() {
@@ -298,8 +296,7 @@ int64_t SaveDocument(db::Connection& db, TStandInRecord& doc) {
         Raise("Dokument nie ma kontrahenta (Podmiot)");
     h.Warehouse = static_cast<int64_t>(RequiredNumber(doc, "MagazynZrodlowyID", what));
     Row(db, "select Mag_MagId from CDN.Magazyny where Mag_MagId = :Id",
-        {{"Id", core::Variant(h.Warehouse)}},
-        "Brak magazynu o id=" + std::to_string(h.Warehouse));
+        {{"Id", core::Variant(h.Warehouse)}}, "Brak magazynu o id=" + std::to_string(h.Warehouse));
     if (doc.ElementRecords.empty())
         Raise("Dokument nie ma elementów");
 
@@ -357,9 +354,10 @@ int64_t SaveDocument(db::Connection& db, TStandInRecord& doc) {
 
     if (h.Type == TypeInvoice) {
         // The warehouse issue the ERP generates for an invoice.
-        const auto def = Row(db, "select DDf_DDfID, DDf_Numeracja from CDN.DefDokum where DDf_Symbol = :S",
-                             {{"S", core::Variant(IssueDefinition)}},
-                             std::string("Brak definicji dokumentu ") + IssueDefinition);
+        const auto def =
+            Row(db, "select DDf_DDfID, DDf_Numeracja from CDN.DefDokum where DDf_Symbol = :S",
+                {{"S", core::Variant(IssueDefinition)}},
+                std::string("Brak definicji dokumentu ") + IssueDefinition);
         THeader issue = h;
         issue.Type = TypeIssue;
         issue.Definition = def.at("DDF_DDFID").ToInt64();
@@ -398,8 +396,8 @@ int64_t SaveCashEntry(db::Connection& db, TStandInRecord& entry) {
     if (!report)
         Raise("Zapis kasowy nie ma raportu (RaportKB)");
     if (report->Field("BRp_BRaID").ToInt64() != *account->Key)
-        Raise("Raport " + report->Field("BRp_NumerPelny").ToString() +
-              " nie należy do rachunku " + account->Field("BRa_Symbol").ToString());
+        Raise("Raport " + report->Field("BRp_NumerPelny").ToString() + " nie należy do rachunku " +
+              account->Field("BRa_Symbol").ToString());
     if (report->Field("BRp_Zamkniety").ToInt() != 0)
         Raise("Raport " + report->Field("BRp_NumerPelny").ToString() + " jest zamknięty");
     const core::TDateTime date = DateOr(entry, "DataDok", Today());
@@ -423,9 +421,9 @@ int64_t SaveCashEntry(db::Connection& db, TStandInRecord& entry) {
     if (const core::Variant* reg = entry.NumeratorRecord->Value("Rejestr");
         reg && reg->ToString() != symbol)
         Raise("Rejestr numeracji " + reg->ToString() + " nie jest rachunkiem " + symbol);
-    const TNumber number = NextNumber(
-        db, definition->Field("DDf_Numeracja").ToString(), date, symbol,
-        "select max(BZp_NumerNr) from CDN.BnkZapisy where BZp_NumerString = :Numer", {});
+    const TNumber number =
+        NextNumber(db, definition->Field("DDf_Numeracja").ToString(), date, symbol,
+                   "select max(BZp_NumerNr) from CDN.BnkZapisy where BZp_NumerString = :Numer", {});
     core::Variant party;
     if (TStandInRecord* p = entry.RecordValue("Podmiot"))
         party = core::Variant(*p->Key);
@@ -463,11 +461,11 @@ int64_t SaveSettlement(db::Connection& db, TStandInRecord& settlement) {
                            "where BZp_BZpID = :Id",
                            {{"Id", core::Variant(entryId)}},
                            "Brak zapisu kasowego o id=" + std::to_string(entryId));
-    const auto event = Row(db,
-                           "select BZd_Kwota, BZd_KwotaRozliczona, BZd_Kierunek, BZd_DokumentTyp, "
-                           "BZd_DokumentID from CDN.BnkZdarzenia where BZd_BZdId = :Id",
-                           {{"Id", core::Variant(eventId)}},
-                           "Brak zdarzenia o id=" + std::to_string(eventId));
+    const auto event =
+        Row(db,
+            "select BZd_Kwota, BZd_KwotaRozliczona, BZd_Kierunek, BZd_DokumentTyp, "
+            "BZd_DokumentID from CDN.BnkZdarzenia where BZd_BZdId = :Id",
+            {{"Id", core::Variant(eventId)}}, "Brak zdarzenia o id=" + std::to_string(eventId));
     if (entry.at("BZP_KIERUNEK").ToInt() != event.at("BZD_KIERUNEK").ToInt())
         Raise("Zapis kasowy i zdarzenie mają różne kierunki");
     const double entryOpen =
@@ -487,8 +485,7 @@ int64_t SaveSettlement(db::Connection& db, TStandInRecord& settlement) {
           {"Zd", core::Variant(eventId)},
           {"Kwota", core::Variant(amount)},
           {"Data", DateValue(Today())}});
-    Exec(db,
-         "update CDN.BnkZapisy set BZp_KwotaRozliczona = :Kwota where BZp_BZpID = :Id",
+    Exec(db, "update CDN.BnkZapisy set BZp_KwotaRozliczona = :Kwota where BZp_BZpID = :Id",
          {{"Kwota", core::Variant(Round2(entry.at("BZP_KWOTAROZLICZONA").ToDouble() + amount))},
           {"Id", core::Variant(entryId)}});
     const bool paid = eventOpen - amount < Nothing;
@@ -517,10 +514,17 @@ void TStandInSession::Save() {
         database_.BeginTransaction();
         for (TStandInRecord* record : saving) {
             switch (record->Kind()) {
-            case TRecordKind::Document: record->Key = SaveDocument(database_, *record); break;
-            case TRecordKind::CashEntry: record->Key = SaveCashEntry(database_, *record); break;
-            case TRecordKind::Settlement: record->Key = SaveSettlement(database_, *record); break;
-            default: break;
+            case TRecordKind::Document:
+                record->Key = SaveDocument(database_, *record);
+                break;
+            case TRecordKind::CashEntry:
+                record->Key = SaveCashEntry(database_, *record);
+                break;
+            case TRecordKind::Settlement:
+                record->Key = SaveSettlement(database_, *record);
+                break;
+            default:
+                break;
             }
         }
         database_.Commit();
