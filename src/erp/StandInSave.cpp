@@ -109,9 +109,10 @@ int64_t WholeOf(const core::Variant& value, std::string_view property) {
     return static_cast<int64_t>(d);
 }
 
-// A date put as a date, or as a text "yyyy-mm-dd" or "mm-dd-yyyy"; the day only.
+// A date put as a date (or its day count), or as a text "yyyy-mm-dd" or
+// "mm-dd-yyyy"; the day only.
 core::TDateTime DateOf(const core::Variant& value, std::string_view property) {
-    if (value.Type() == core::varDate)
+    if (value.Type() == core::varDate || value.IsFloat())
         return std::floor(value.ToDate());
     if (value.IsText()) {
         const std::string t = value.ToString().substr(0, 10);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include <sys/wait.h>
@@ -436,13 +437,46 @@ TYPED_TEST_P(AutomationConformance, FeedbackRowsCarryTheCrmIdentifier) {
     EXPECT_EQ(this->Count("CDN.TraNag", "TrN_TypDokumentu = 308"), 2);
 }
 
+TYPED_TEST_P(AutomationConformance, RecordsTakeOnlyTheirOwnMembers) {
+    auto o = this->Open();
+    auto& session = *o.Session;
+    auto doc = session.CreateObject("CDN.DokumentyHaMag")->AddNew();
+    auto product = session.CreateObject("CDN.Towary")->Item("Twr_TwrId=3001");
+    auto contractor = session.CreateObject("CDN.Kontrahenci", true)->Item("Knt_KntID=1001");
+    auto settlement = session.CreateObject("CDN.RozliczeniaKB")->AddNew();
+    auto element = doc->Elementy()->AddNew();
+    const std::function<void()> wrong[] = {
+        [&] { doc->PutRecord("Podmiot", product); },              // a product as the buyer
+        [&] { doc->Put("Podmiot", core::Variant(1001)); },        // a value where a record belongs
+        [&] { doc->PutRecord("Rodzaj", contractor); },            // a record where a value belongs
+        [&] { element->Put("Rodzaj", core::Variant("308000")); }, // not an element's member
+        [&] { contractor->Numerator(); },
+        [&] { contractor->Elementy(); },
+        [&] { doc->Symbol(); },
+        [&] { doc->UstawDokumentyKB(doc, doc, 1); },
+        [&] { settlement->UstawDokumentyKB(doc, contractor, 1); },
+        [&] { session.CreateObject("CDN.Kontrahenci")->AddNew(); },
+        [&] { doc->Elementy()->Item("Lp=1"); },
+    };
+    for (size_t i = 0; i < std::size(wrong); ++i)
+        EXPECT_THROW(wrong[i](), TErpAutomationError) << "case " << i;
+    // A record of another session is not taken either.
+    o.App->UnlockApp();
+    auto other = this->Open();
+    EXPECT_THROW(
+        doc->PutRecord("Podmiot",
+                       other.Session->CreateObject("CDN.Kontrahenci")->Item("Knt_KntID=1001")),
+        TErpAutomationError);
+}
+
 REGISTER_TYPED_TEST_SUITE_P(AutomationConformance, LoginChecksOperatorPasswordAndCompany,
                             LockAppExcludesAnotherClientUntilUnlocked,
                             LockAppWaitsForAnotherProcess, SessionKnowsThePostingsProgIdsOnly,
                             ConnectionTakesTheSetTextOnceOpen, ItemFindsExactlyOneRecord,
                             OrderIsSavedNumberedAndTotalled, InvoiceBringsItsIssueAndPaymentEvent,
                             SaveIsAllOrNone, CashReceiptGoesIntoItsRegisterAndReport,
-                            SettlementPaysTheInvoicesEvent, FeedbackRowsCarryTheCrmIdentifier);
+                            SettlementPaysTheInvoicesEvent, FeedbackRowsCarryTheCrmIdentifier,
+                            RecordsTakeOnlyTheirOwnMembers);
 
 INSTANTIATE_TYPED_TEST_SUITE_P(StandIn, AutomationConformance, StandInFactory);
 INSTANTIATE_TYPED_TEST_SUITE_P(Recording, AutomationConformance, RecordingFactory);
