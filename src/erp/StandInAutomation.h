@@ -49,6 +49,10 @@
 //     for the smaller of the two open amounts; both open amounts go down; an
 //     invoice's event settled in full leaves the 'ROZLICZONA' row of the
 //     exchange table (Id_obiektu = the invoice). Nothing left to settle raises.
+//   * a document or cash entry given the property "NumerObcy" (its number in
+//     the CRM) carries it from this Save on (TrN_NumerObcy, BZp_NumerObcy),
+//     so a posting can find what an interrupted run saved before it wrote
+//     its number back.
 //   * feedback: a document or cash entry given the property "IdCRM" (the CRM
 //     identifier, a whole number) leaves its feedback row in
 //     dbo.Wymiana_Danych ("ZlecenieEXID", "FakturaEXID",

@@ -210,7 +210,7 @@ struct THeader {
     core::TDateTime DataDok = 0, DataWys = 0, Termin = 0;
     int64_t Warehouse = 0;
     int64_t Buyer = 0;
-    core::Variant Recipient, PaymentForm, InvoiceId, Buffer, Description;
+    core::Variant Recipient, PaymentForm, InvoiceId, Buffer, Description, ForeignNumber;
     double Net = 0, Gross = 0;
 };
 
@@ -219,10 +219,12 @@ int64_t InsertDocument(db::Connection& db, const THeader& h, const std::vector<T
     const int64_t id = NextKey(db, "CDN.TraNag", "TrN_TrNID");
     Exec(db,
          "insert into CDN.TraNag (TrN_TrNID, TrN_TypDokumentu, TrN_Rodzaj, TrN_DDfId, "
-         "TrN_NumerPelny, TrN_NumerString, TrN_NumerNr, TrN_Bufor, TrN_Korekta, TrN_DataDok, "
+         "TrN_NumerPelny, TrN_NumerString, TrN_NumerNr, TrN_NumerObcy, TrN_Bufor, TrN_Korekta, "
+         "TrN_DataDok, "
          "TrN_DataWys, TrN_DataOpe, TrN_Termin, TrN_MagZrdId, TrN_PodID, TrN_OdbID, TrN_FPlId, "
          "TrN_FaId, TrN_RazemNetto, TrN_RazemBrutto, TrN_Opis) values (:Id, :Typ, :Rodzaj, "
-         ":DDf, :Pelny, :String, :Nr, :Bufor, 0, :DataDok, :DataWys, :DataDok, :Termin, :Mag, "
+         ":DDf, :Pelny, :String, :Nr, :Obcy, :Bufor, 0, :DataDok, :DataWys, :DataDok, :Termin, "
+         ":Mag, "
          ":Pod, :Odb, :FPl, :Fa, :Netto, :Brutto, :Opis)",
          {{"Id", core::Variant(id)},
           {"Typ", core::Variant(h.Type)},
@@ -231,6 +233,7 @@ int64_t InsertDocument(db::Connection& db, const THeader& h, const std::vector<T
           {"Pelny", core::Variant(h.Number.Full)},
           {"String", core::Variant(h.Number.String)},
           {"Nr", core::Variant(h.Number.Nr)},
+          {"Obcy", h.ForeignNumber},
           {"Bufor", h.Buffer},
           {"DataDok", DateValue(h.DataDok)},
           {"DataWys", DateValue(h.DataWys)},
@@ -317,6 +320,8 @@ int64_t SaveDocument(db::Connection& db, TStandInRecord& doc) {
     h.Buffer = core::Variant(static_cast<int>(NumberOr(doc, "Bufor", 0) != 0 ? 1 : 0));
     if (const core::Variant* opis = doc.Value("Opis"))
         h.Description = *opis;
+    if (const core::Variant* obcy = doc.Value("NumerObcy"))
+        h.ForeignNumber = *obcy;
 
     std::vector<TLine> lines;
     for (const auto& element : doc.ElementRecords) {
@@ -367,6 +372,7 @@ int64_t SaveDocument(db::Connection& db, TStandInRecord& doc) {
         issue.InvoiceId = core::Variant(id);
         issue.Buffer = core::Variant(0);
         issue.Description = core::Variant("Wydanie do faktury " + h.Number.Full);
+        issue.ForeignNumber = core::Variant::Null();
         InsertDocument(db, issue, lines, -1);
         // The invoice's payment event.
         Exec(db,
@@ -432,8 +438,8 @@ int64_t SaveCashEntry(db::Connection& db, TStandInRecord& entry) {
     Exec(db,
          "insert into CDN.BnkZapisy (BZp_BZpID, BZp_BRaID, BZp_BRpID, BZp_DDfId, BZp_NumerPelny, "
          "BZp_NumerString, BZp_NumerNr, BZp_DataDok, BZp_Kierunek, BZp_Kwota, "
-         "BZp_KwotaRozliczona, BZp_PodmiotID, BZp_Opis) values (:Id, :Ra, :Rp, :DDf, :Pelny, "
-         ":String, :Nr, :Data, :Kier, :Kwota, 0, :Pod, :Opis)",
+         "BZp_KwotaRozliczona, BZp_PodmiotID, BZp_Opis, BZp_NumerObcy) values (:Id, :Ra, :Rp, "
+         ":DDf, :Pelny, :String, :Nr, :Data, :Kier, :Kwota, 0, :Pod, :Opis, :Obcy)",
          {{"Id", core::Variant(id)},
           {"Ra", core::Variant(*account->Key)},
           {"Rp", core::Variant(*report->Key)},
@@ -445,7 +451,8 @@ int64_t SaveCashEntry(db::Connection& db, TStandInRecord& entry) {
           {"Kier", core::Variant(direction)},
           {"Kwota", core::Variant(amount)},
           {"Pod", party},
-          {"Opis", entry.Value("Opis") ? *entry.Value("Opis") : core::Variant::Null()}});
+          {"Opis", entry.Value("Opis") ? *entry.Value("Opis") : core::Variant::Null()},
+          {"Obcy", entry.Value("NumerObcy") ? *entry.Value("NumerObcy") : core::Variant::Null()}});
     LeaveFeedback(db, entry, "WplataGotowkiEXID", id);
     return id;
 }

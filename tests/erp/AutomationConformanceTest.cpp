@@ -469,6 +469,23 @@ TYPED_TEST_P(AutomationConformance, RecordsTakeOnlyTheirOwnMembers) {
         TErpAutomationError);
 }
 
+TYPED_TEST_P(AutomationConformance, ForeignNumberIsSavedWithTheRecord) {
+    auto o = this->Open();
+    auto order = this->NewDocument(*o.Session, 308, {{3001, 1, 1, 0}});
+    order->Put("NumerObcy", core::Variant("ZAM/7/2026"));
+    auto invoice = this->NewDocument(*o.Session, 302, {{3001, 1, 1, 0}});
+    invoice->Put("NumerObcy", core::Variant("FA/8/2026"));
+    auto cash = this->NewCashReceipt(*o.Session, 2, 3, 5, core::EncodeDate(2026, 3, 3));
+    cash->Put("NumerObcy", core::Variant("KP/9/2026"));
+    o.Session->Save();
+    EXPECT_EQ(this->Rows("select TrN_TrNID from CDN.TraNag where TrN_NumerObcy = 'ZAM/7/2026'"),
+              std::vector<std::string>{order->ID().ToString()});
+    EXPECT_EQ(this->Rows("select TrN_TrNID from CDN.TraNag where TrN_NumerObcy = 'FA/8/2026'"),
+              std::vector<std::string>{invoice->ID().ToString()}); // not its issue
+    EXPECT_EQ(this->Rows("select BZp_BZpID from CDN.BnkZapisy where BZp_NumerObcy = 'KP/9/2026'"),
+              std::vector<std::string>{cash->ID().ToString()});
+}
+
 REGISTER_TYPED_TEST_SUITE_P(AutomationConformance, LoginChecksOperatorPasswordAndCompany,
                             LockAppExcludesAnotherClientUntilUnlocked,
                             LockAppWaitsForAnotherProcess, SessionKnowsThePostingsProgIdsOnly,
@@ -476,7 +493,7 @@ REGISTER_TYPED_TEST_SUITE_P(AutomationConformance, LoginChecksOperatorPasswordAn
                             OrderIsSavedNumberedAndTotalled, InvoiceBringsItsIssueAndPaymentEvent,
                             SaveIsAllOrNone, CashReceiptGoesIntoItsRegisterAndReport,
                             SettlementPaysTheInvoicesEvent, FeedbackRowsCarryTheCrmIdentifier,
-                            RecordsTakeOnlyTheirOwnMembers);
+                            RecordsTakeOnlyTheirOwnMembers, ForeignNumberIsSavedWithTheRecord);
 
 INSTANTIATE_TYPED_TEST_SUITE_P(StandIn, AutomationConformance, StandInFactory);
 INSTANTIATE_TYPED_TEST_SUITE_P(Recording, AutomationConformance, RecordingFactory);
