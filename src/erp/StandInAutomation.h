@@ -72,7 +72,18 @@
 #include <memory>
 #include <string>
 
+namespace pelmora::db {
+class Connection;
+}
+
 namespace pelmora::erp {
+
+// Makes `operatorName` with `password` an active operator of the ERP
+// database on `erp` and `company` its company (as the ERP's administrator
+// would), for installations and tests whose INI file names another login
+// than a fresh database has (operator ADMIN, empty password, no company).
+void AddErpLogin(db::Connection& erp, const std::string& operatorName, const std::string& password,
+                 const std::string& company);
 
 class TErpStandIn : public exchange::TErpAutomation {
 public:

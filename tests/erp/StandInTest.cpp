@@ -94,6 +94,18 @@ TEST(StandIn, FullNumbersFollowTheNumbersWrittenBack) {
         "FA/1/2026");
 }
 
+TEST(StandIn, AddErpLoginLetsTheInstallationsLoginIn) {
+    StandInFactory f;
+    erp::AddErpLogin(f.Database(), "ADMIN", "nowe", "Firma Druga");
+    erp::AddErpLogin(f.Database(), "KASJER", "kasa", "Firma Druga"); // the company once
+    auto app = f.Automation().CreateApplication(f.InstallDir());
+    EXPECT_NO_THROW(app->Login("ADMIN", "nowe", "Firma Druga"));
+    EXPECT_NO_THROW(app->Login("KASJER", "kasa", "Firma Testowa"));
+    EXPECT_THROW(app->Login("ADMIN", "tajne", "Firma Testowa"), exchange::TErpAutomationError);
+    EXPECT_EQ(First(f.Database(), "select count(*) from CDN.Firmy where Fir_Nazwa = 'Firma Druga'"),
+              "1");
+}
+
 TEST(StandIn, ProgramFindsItOnAnEmbeddedErpDatabaseOnly) {
     auto standIn = erp::TErpStandIn::ForConnection(
         "Provider=SQLOLEDB.1;Password=;Persist Security Info=True;User ID=sa;Initial "
