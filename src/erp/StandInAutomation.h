@@ -30,7 +30,8 @@
 //   Properties are checked by name (letter case aside): a member the record
 //   does not have raises, and a record put where another kind belongs raises.
 // - Save writes every new record of the session in one transaction of the ERP
-//   database, all or none; on failure it raises and nothing is written:
+//   database, all or none; on failure it raises, nothing is written and the
+//   records stay held (a later Save tries them again). What it writes:
 //   * order (308) / invoice (302): CDN.TraNag + CDN.TraElem, numbered by the
 //     definition's scheme per year (FA/12/2026 in TrN_NumerPelny,
 //     "FA/@numer/2026" in TrN_NumerString, 12 in TrN_NumerNr); line values
