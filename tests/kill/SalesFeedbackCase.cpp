@@ -41,6 +41,11 @@ std::string ErpNumber(int record) {
 void AddWork(Installation& inst, int first, int count) {
     std::vector<std::string> crm, erp;
     if (first == 0) {
+        // The ERP's warehouse issues run in the same object kind: with the
+        // date of their last exchange they find nothing to do, without it
+        // they would fail the run.
+        crm.push_back("insert into dba.SYS_REGISTRY (RES_ENTRY_NAME, RES_ENTRY_VALUE) values "
+                      "('interfejs_wymiana_dokument_wz', '2026-03-01')");
         // Every write of an invoice's number, with what it replaced.
         crm.push_back("create table dba.EXID_ZAPISY (ZSP_ID int, STARY varchar(50), NOWY "
                       "varchar(50))");
