@@ -10,6 +10,7 @@
 //
 //   build/bin/bench_products [PRODUCTS]      (default 300; TMPDIR picks the disk)
 
+#include "support/DiskBaseline.h"
 #include "support/TestInstallation.h"
 
 #include "app/EmbeddedInstallation.h"
@@ -22,10 +23,7 @@
 
 #include "db/EmbeddedDatabase.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -42,7 +40,6 @@ namespace fs = std::filesystem;
 namespace {
 
 // Flushes of the latency measurement.
-constexpr int LatencySamples = 200;
 // Units of every product: the base unit and two alternative units.
 constexpr int UnitsPerProduct = 3;
 
@@ -54,31 +51,6 @@ std::optional<std::uint64_t> DatabaseFlushCount() {
 
 double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-// The median time of write + fdatasync of a 1 KiB file in `dir`, in seconds.
-double FlushLatency(const fs::path& dir) {
-    const fs::path file = dir / "flush-probe.bin";
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) {
-        std::perror("open");
-        std::exit(1);
-    }
-    const std::string block(1024, 'x');
-    std::vector<double> samples;
-    for (int i = 0; i < LatencySamples; ++i) {
-        const Clock::time_point start = Clock::now();
-        if (::pwrite(fd, block.data(), block.size(), 0) != static_cast<ssize_t>(block.size()) ||
-            ::fdatasync(fd) != 0) {
-            std::perror("fdatasync");
-            std::exit(1);
-        }
-        samples.push_back(Seconds(start));
-    }
-    ::close(fd);
-    fs::remove(file);
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
 }
 
 // What the CRM needs for new products: ranges, VAT rate 23, two sort lists,
@@ -205,16 +177,16 @@ int main(int argc, char** argv) {
     std::printf("work directory %s; products with %d units each, 3 active representatives, 2 sort "
                 "lists\n",
                 work.c_str(), UnitsPerProduct);
-    const double before = FlushLatency(work);
-    std::printf("flush latency of the disk (fdatasync of 1 KiB, median of %d): %.3f ms\n",
-                LatencySamples, before * 1000);
+    const double before = test::FlushLatencySeconds(work);
+    std::printf("flush latency of the disk (4 KiB write + fdatasync, median): %.3f ms\n",
+                before * 1000);
 
     MarkPending(dm.ERP_Connection, n);
     Print("new products", n, RunQueue(dm, environment, n), before);
     MarkPending(dm.ERP_Connection, n);
     Print("the same products again", n, RunQueue(dm, environment, n), before);
 
-    const double after = FlushLatency(work);
+    const double after = test::FlushLatencySeconds(work);
     std::printf("flush latency of the disk after the runs: %.3f ms\n", after * 1000);
     return 0;
 }

@@ -15,17 +15,17 @@
 #include "core/XMLSerializer.h"
 #include "objects/warehouse/C2MDokMagListQueue.h"
 #include "objects/warehouse/M2CDokMagListQueue.h"
+#include "db/EmbeddedDatabase.h"
+#include "support/DiskBaseline.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 using namespace pelmora;
 using Clock = std::chrono::steady_clock;
@@ -38,7 +38,6 @@ namespace {
 constexpr int Documents = 200;
 constexpr int LinesPerDocument = 10;
 // Writes of the flush-latency measurement.
-constexpr int LatencySamples = 100;
 
 double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
@@ -86,26 +85,6 @@ private:
     fs::path dir_;
 };
 
-// The mean time of one fdatasync of a small freshly written file in `dir`, in ms.
-double FlushLatencyMs(const fs::path& dir) {
-    const fs::path file = dir / "flush-latency.bin";
-    const std::string block(4096, 'x');
-    double total = 0;
-    for (int i = 0; i < LatencySamples; ++i) {
-        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd < 0 || ::write(fd, block.data(), block.size()) < 0) {
-            std::perror("flush latency");
-            std::exit(1);
-        }
-        const Clock::time_point start = Clock::now();
-        ::fdatasync(fd);
-        total += Seconds(start);
-        ::close(fd);
-    }
-    fs::remove(file);
-    return total * 1000 / LatencySamples;
-}
-
 void ExecAll(db::Connection& c, const std::vector<std::string>& statements) {
     c.BeginTransaction();
     for (const std::string& s : statements)
@@ -129,12 +108,14 @@ std::unique_ptr<Q> NewQueue(app::TDM_Main& dm, app::TRunEnvironment& environment
 
 struct Figures {
     double Seconds = 0, ProcessorSeconds = 0;
-    double FileFlushes = 0;
+    double FileFlushes = 0;     // exchange-file flushes per document
+    double DatabaseFlushes = 0; // embedded-database flushes per document
 };
 
 // One Process of `q` over `Documents` pending documents; exits when any failed.
 template <class Q> Figures Measure(app::TDM_Main& dm, Q& q, const char* what) {
     const std::uint64_t flushes = core::DurableFlushCount();
+    const std::uint64_t dbFlushes = db::EmbeddedFlushCount();
     const std::clock_t cpu = std::clock();
     const Clock::time_point start = Clock::now();
     q.Process();
@@ -142,6 +123,7 @@ template <class Q> Figures Measure(app::TDM_Main& dm, Q& q, const char* what) {
     f.Seconds = Seconds(start);
     f.ProcessorSeconds = double(std::clock() - cpu) / CLOCKS_PER_SEC;
     f.FileFlushes = double(core::DurableFlushCount() - flushes) / Documents;
+    f.DatabaseFlushes = double(db::EmbeddedFlushCount() - dbFlushes) / Documents;
     if (dm.Progress().Processed() != Documents) {
         std::fprintf(stderr, "%s: %d of %d documents processed\n", what, dm.Progress().Processed(),
                      Documents);
@@ -159,18 +141,17 @@ void Print(const char* direction, const Figures& f, double latencyMs) {
                 "%.0f%% of the document's time)\n",
                 f.FileFlushes, f.FileFlushes * latencyMs,
                 100 * f.FileFlushes * latencyMs / (f.Seconds * 1000 / Documents));
-    // TODO(merge db-wal): the database layer's flush counter comes with the
-    // database work; print the database flushes per document here.
-    std::printf("    database flushes per document: not counted yet\n");
+    std::printf("    database flushes per document: %.1f (%.2f ms at the measured latency)\n",
+                f.DatabaseFlushes, f.DatabaseFlushes * latencyMs);
 }
 
 } // namespace
 
 int main() {
     Installation inst;
-    const double latency = FlushLatencyMs(inst.Work());
-    std::printf("flush latency of this disk (fdatasync of a 4 KiB file, mean of %d): %.3f ms\n",
-                LatencySamples, latency);
+    const double latency = test::FlushLatencySeconds(inst.Work()) * 1000;
+    std::printf("flush latency of this disk (4 KiB write + fdatasync, median): %.3f ms\n",
+                latency);
 
     app::ProgramModules modules;
     app::TDM_Main& dm = modules.Main();
