@@ -52,11 +52,12 @@ void AddDocuments(db::Connection& crm, db::Connection& erp, int n) {
     erp.BeginTransaction();
     for (int i = 0; i < n; ++i) {
         crm.Execute("insert into dba.ZLECENIE_SP (ZSP_ID, ZSP_EXID, ZSP_DOK_NAZWA, ZSP_FLAGA2) "
-                    "values (" + std::to_string(FirstCrmInvoice + i) + ", NULL, 'FA/" +
-                    std::to_string(i) + "/2026/B1', 104)");
-        erp.Execute("insert into CDN.TraNag (TrN_TrNID, TrN_TypDokumentu, TrN_NumerPelny) values (" +
-                    std::to_string(FirstErpInvoice + i) + ", 302, 'FA/" + std::to_string(i) +
-                    "/2026')");
+                    "values (" +
+                    std::to_string(FirstCrmInvoice + i) + ", NULL, 'FA/" + std::to_string(i) +
+                    "/2026/B1', 104)");
+        erp.Execute(
+            "insert into CDN.TraNag (TrN_TrNID, TrN_TypDokumentu, TrN_NumerPelny) values (" +
+            std::to_string(FirstErpInvoice + i) + ", 302, 'FA/" + std::to_string(i) + "/2026')");
     }
     crm.Commit();
     erp.Commit();
@@ -67,16 +68,17 @@ void AddFeedbackRows(db::Connection& erp, int n) {
     erp.BeginTransaction();
     for (int i = 0; i < n; ++i)
         erp.Execute("insert into dbo.Wymiana_Danych (Id, Id_obiektu, Typ_obiektu, Data_operacji, "
-                    "Num1) values (" + std::to_string(i + 1) + ", " +
-                    std::to_string(FirstErpInvoice + i) + ", 'FakturaEXID', '2026-03-09 10:00:00', " +
+                    "Num1) values (" +
+                    std::to_string(i + 1) + ", " + std::to_string(FirstErpInvoice + i) +
+                    ", 'FakturaEXID', '2026-03-09 10:00:00', " +
                     std::to_string(FirstCrmInvoice + i) + ")");
     erp.Commit();
 }
 
 struct RunFigures {
     double Seconds = 0;
-    std::uint64_t FileFlushes = 0;                // exchange files
-    std::uint64_t DatabaseFlushes = 0;            // the embedded databases
+    std::uint64_t FileFlushes = 0;     // exchange files
+    std::uint64_t DatabaseFlushes = 0; // the embedded databases
 };
 
 RunFigures RunQueue(app::TDM_Main& dm, app::TRunEnvironment& environment, int n) {

@@ -89,9 +89,9 @@ std::string OrderBy(TSalesResultTable table) {
 }
 
 [[noreturn]] void Damaged(int64_t documentId, const std::string& what) {
-    throw db::DbError(db::DbErrorKind::Other,
-                      "Encoded positions of sales document " + std::to_string(documentId) +
-                          " in dba.PRODINFO_ZS are damaged: " + what);
+    throw db::DbError(db::DbErrorKind::Other, "Encoded positions of sales document " +
+                                                  std::to_string(documentId) +
+                                                  " in dba.PRODINFO_ZS are damaged: " + what);
 }
 
 std::string DecimalText(double value) {
@@ -286,8 +286,8 @@ std::string EncodeSalesPositions(TSalesResultTable table,
     return out;
 }
 
-std::vector<TSalesPositionRow> DecodeSalesPositions(TSalesResultTable table,
-                                                    std::string_view text, int64_t documentId) {
+std::vector<TSalesPositionRow> DecodeSalesPositions(TSalesResultTable table, std::string_view text,
+                                                    int64_t documentId) {
     const std::vector<TFieldInfo> fields = FieldsOf(table);
     std::vector<TSalesPositionRow> rows;
     std::vector<std::string> parts;
@@ -323,15 +323,15 @@ void InstallSalesProcedures(db::Connection& crm) {
     // The procedure names are those of the kinds' table, which the sales
     // documents call.
     using T = TSalesResultTable;
-    const std::pair<exchange::t_zlecenie_sp, T> kinds[] = {{exchange::zsZamowienie, T::Order},
-                                                          {exchange::zsFaktura, T::Invoice},
-                                                          {exchange::zsKorektaFaktury, T::Correction}};
+    const std::pair<exchange::t_zlecenie_sp, T> kinds[] = {
+        {exchange::zsZamowienie, T::Order},
+        {exchange::zsFaktura, T::Invoice},
+        {exchange::zsKorektaFaktury, T::Correction}};
     for (const auto& [kind, table] : kinds) {
         const exchange::TSalesKindInfo* info = exchange::SalesKindInfo(kind);
-        crm.RegisterProcedure(info->DecodeTemplateProcedure,
-                              [table](db::Connection& c, db::ParamList& p) {
-                                  DecodeTemplate(table, c, p);
-                              });
+        crm.RegisterProcedure(
+            info->DecodeTemplateProcedure,
+            [table](db::Connection& c, db::ParamList& p) { DecodeTemplate(table, c, p); });
         crm.RegisterProcedure(info->EncodeProcedure, [table](db::Connection& c, db::ParamList& p) {
             Encode(table, c, p);
         });

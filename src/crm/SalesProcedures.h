@@ -66,8 +66,8 @@ std::string EncodeSalesPositions(TSalesResultTable table,
                                  const std::vector<TSalesPositionRow>& rows);
 // The positions of an encoded text; raises db::DbError naming `documentId`
 // when the text is damaged (or has the field count of another table).
-std::vector<TSalesPositionRow> DecodeSalesPositions(TSalesResultTable table,
-                                                    std::string_view text, int64_t documentId);
+std::vector<TSalesPositionRow> DecodeSalesPositions(TSalesResultTable table, std::string_view text,
+                                                    int64_t documentId);
 
 // Registers the six procedures on the connection (the embedded backend runs
 // them by name).

@@ -71,8 +71,8 @@ protected:
     std::vector<crm::TSalesPositionRow> Stored(const Kind& k, int id) {
         const core::Variant text =
             Scalar(Crm(), "select PIZ_DANE from dba.PRODINFO_ZS where PIZ_ID_ZLECENIE_SP = " +
-                              std::to_string(id) + " and PIZ_ID_UIN = " +
-                              std::to_string(Info(k).ProdInfoConfigCode));
+                              std::to_string(id) +
+                              " and PIZ_ID_UIN = " + std::to_string(Info(k).ProdInfoConfigCode));
         return text.IsNull() ? std::vector<crm::TSalesPositionRow>{}
                              : crm::DecodeSalesPositions(k.Table, text.ToString(), id);
     }

@@ -55,19 +55,21 @@ void AddWork(Installation& inst, int first, int count) {
     }
     for (int i = first; i < first + count; ++i) {
         crm.push_back("insert into dba.ZLECENIE_SP (ZSP_ID, ZSP_EXID, ZSP_DOK_NAZWA, ZSP_FLAGA2) "
-                      "values (" + Text(FirstCrmInvoice + i) + ", NULL, 'FA/" + Text(i) +
-                      "/2026/K1', 104)");
+                      "values (" +
+                      Text(FirstCrmInvoice + i) + ", NULL, 'FA/" + Text(i) + "/2026/K1', 104)");
         erp.push_back("insert into CDN.TraNag (TrN_TrNID, TrN_TypDokumentu, TrN_NumerPelny) "
-                      "values (" + Text(FirstErpInvoice + i) + ", 302, '" + ErpNumber(i) + "')");
-        const std::string row = "'FakturaEXID', '2026-03-09 10:00:00', " +
-                                Text(FirstCrmInvoice + i) + ")";
+                      "values (" +
+                      Text(FirstErpInvoice + i) + ", 302, '" + ErpNumber(i) + "')");
+        const std::string row =
+            "'FakturaEXID', '2026-03-09 10:00:00', " + Text(FirstCrmInvoice + i) + ")";
         erp.push_back("insert into dbo.Wymiana_Danych (Id, Id_obiektu, Typ_obiektu, "
-                      "Data_operacji, Num1) values (" + Text(FirstRow + i) + ", " +
-                      Text(FirstErpInvoice + i) + ", " + row);
+                      "Data_operacji, Num1) values (" +
+                      Text(FirstRow + i) + ", " + Text(FirstErpInvoice + i) + ", " + row);
         if (i % DoubleEvery == 0)
             erp.push_back("insert into dbo.Wymiana_Danych (Id, Id_obiektu, Typ_obiektu, "
-                          "Data_operacji, Num1) values (" + Text(FirstRow + Doubled + i) + ", " +
-                          Text(FirstErpInvoice + i) + ", " + row);
+                          "Data_operacji, Num1) values (" +
+                          Text(FirstRow + Doubled + i) + ", " + Text(FirstErpInvoice + i) + ", " +
+                          row);
     }
     inst.ExecuteAll(inst.Crm(), crm);
     inst.ExecuteAll(inst.Erp(), erp);
@@ -118,7 +120,8 @@ void Check(Installation& inst, int records, Findings& findings, bool final) {
     std::map<int, std::string> exids;
     {
         db::Query q(inst.Crm(), "select ZSP_ID, coalesce(ZSP_EXID, '') from dba.ZLECENIE_SP "
-                                "where ZSP_ID >= " + Text(FirstCrmInvoice));
+                                "where ZSP_ID >= " +
+                                    Text(FirstCrmInvoice));
         q.Open();
         for (; !q.Eof(); q.Next())
             exids[q.Field(0).ToInt() - FirstCrmInvoice] = q.Field(1).ToString();

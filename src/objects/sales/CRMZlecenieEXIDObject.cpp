@@ -65,8 +65,8 @@ bool TCRMZlecenieEXIDObject::SetUpKind() {
 bool TCRMZlecenieEXIDObject::LoadFromXML() {
     if (StandardLoadFromXML())
         return true;
-    Log().AddError(core::Format(MsgUnreadableFile,
-                                {std::filesystem::path(XmlFilePath).filename().string()}));
+    Log().AddError(
+        core::Format(MsgUnreadableFile, {std::filesystem::path(XmlFilePath).filename().string()}));
     return false;
 }
 
@@ -74,8 +74,8 @@ bool TCRMZlecenieEXIDObject::SaveToDB() {
     if (!SetUpKind())
         return false;
     if (IsEmptyValue(EXID)) {
-        Log().AddError(FeedbackMessage(*this, core::Format(MsgFieldEmpty, {"EXID"}),
-                                       TMessageEnding::Updated));
+        Log().AddError(
+            FeedbackMessage(*this, core::Format(MsgFieldEmpty, {"EXID"}), TMessageEnding::Updated));
         return false;
     }
     db::Connection& connection = *Connection;
@@ -100,12 +100,11 @@ bool TCRMZlecenieEXIDObject::SaveToDB() {
 
 bool TCRMZlecenieEXIDObject::UpdateDocument() {
     db::Query find(*Connection, Q_FindZlecenie_byID);
-    const std::optional<core::Variant> stored = db::FirstFieldValue(
-        find, {{"ZlecenieID", ID}, {"RodzDok", DocumentTypeCode}}, "ZSP_EXID");
+    const std::optional<core::Variant> stored =
+        db::FirstFieldValue(find, {{"ZlecenieID", ID}, {"RodzDok", DocumentTypeCode}}, "ZSP_EXID");
     if (!stored) {
         Log().AddError(FeedbackMessage(
-            *this,
-            MsgNoDocumentStart + KindName + core::Format(MsgNoDocumentEnd, {ID}),
+            *this, MsgNoDocumentStart + KindName + core::Format(MsgNoDocumentEnd, {ID}),
             TMessageEnding::Updated));
         return false;
     }
@@ -115,14 +114,12 @@ bool TCRMZlecenieEXIDObject::UpdateDocument() {
         if (StoredExid == EXID.ToString())
             return true;
         Log().AddError(FeedbackMessage(
-            *this,
-            MsgOtherExidStart + KindName + core::Format(MsgOtherExidEnd, {ID, StoredExid}),
+            *this, MsgOtherExidStart + KindName + core::Format(MsgOtherExidEnd, {ID, StoredExid}),
             TMessageEnding::Updated));
         return false;
     }
     db::Query update(*Connection, Q_Upd_Zlecenie);
-    db::ExecuteWith(update,
-                    {{"ZSP_EXID", EXID}, {"ZSP_ID", ID}, {"Rodzdok", DocumentTypeCode}});
+    db::ExecuteWith(update, {{"ZSP_EXID", EXID}, {"ZSP_ID", ID}, {"Rodzdok", DocumentTypeCode}});
     return true;
 }
 

@@ -53,8 +53,8 @@ bool TERPZlecenieEXIDObject::LoadFromDB() {
     // An empty text counts as missing: a row without its CRM id, or a
     // document without its number, would otherwise leave the exchange table
     // and store nothing in the CRM.
-    for (const auto& [value, name] : {std::pair{&KolejkaId, "KolejkaId"}, std::pair{&ID, "ID"},
-                                      std::pair{&EXID, "EXID"}}) {
+    for (const auto& [value, name] :
+         {std::pair{&KolejkaId, "KolejkaId"}, std::pair{&ID, "ID"}, std::pair{&EXID, "EXID"}}) {
         if (IsEmptyValue(*value)) {
             Log().AddError(FeedbackMessage(*this, core::Format(MsgFieldEmpty, {name}),
                                            TMessageEnding::Loaded));

@@ -23,23 +23,25 @@ protected:
     // `exid` (NULL when none).
     void AddCrmDocument(int id, std::optional<std::string> exid, int code = 104) {
         Exec(Crm(), "insert into dba.ZLECENIE_SP (ZSP_ID, ZSP_EXID, ZSP_DOK_NAZWA, ZSP_FLAGA2) "
-                    "values (" + std::to_string(id) + ", " + Quoted(exid) + ", 'FA/" +
-                        std::to_string(id) + "/2026/T1', " + std::to_string(code) + ")");
+                    "values (" +
+                        std::to_string(id) + ", " + Quoted(exid) + ", 'FA/" + std::to_string(id) +
+                        "/2026/T1', " + std::to_string(code) + ")");
     }
     // An ERP document numbered `number` (NULL when none).
     void AddErpDocument(int trnId, std::optional<std::string> number, int type = 302) {
-        Exec(Erp(), "insert into CDN.TraNag (TrN_TrNID, TrN_TypDokumentu, TrN_NumerPelny) values (" +
-                        std::to_string(trnId) + ", " + std::to_string(type) + ", " +
-                        Quoted(number) + ")");
+        Exec(Erp(),
+             "insert into CDN.TraNag (TrN_TrNID, TrN_TypDokumentu, TrN_NumerPelny) values (" +
+                 std::to_string(trnId) + ", " + std::to_string(type) + ", " + Quoted(number) + ")");
     }
     // A feedback row `rowId` of `type` for ERP document `trnId` and CRM id
     // `crmId` (NULL when none).
     void AddFeedbackRow(int rowId, int trnId, std::optional<int> crmId,
                         const std::string& type = "FakturaEXID") {
         Exec(Erp(), "insert into dbo.Wymiana_Danych (Id, Id_obiektu, Typ_obiektu, Data_operacji, "
-                    "Num1) values (" + std::to_string(rowId) + ", " + std::to_string(trnId) +
-                        ", '" + type + "', '2026-03-09 10:00:00', " +
-                        (crmId ? std::to_string(*crmId) : "NULL") + ")");
+                    "Num1) values (" +
+                        std::to_string(rowId) + ", " + std::to_string(trnId) + ", '" + type +
+                        "', '2026-03-09 10:00:00', " + (crmId ? std::to_string(*crmId) : "NULL") +
+                        ")");
     }
     // An ERP invoice with its feedback row: ERP id 9000 + n, row 35000 + n.
     void AddFeedback(int n, std::optional<int> crmId, const std::string& number) {

@@ -41,9 +41,8 @@ protected:
     // The work files whose names start with `prefix`.
     int FilesStartingWith(const std::string& prefix) {
         const auto files = WorkFiles();
-        return static_cast<int>(std::count_if(files.begin(), files.end(), [&](const auto& f) {
-            return f.starts_with(prefix);
-        }));
+        return static_cast<int>(std::count_if(
+            files.begin(), files.end(), [&](const auto& f) { return f.starts_with(prefix); }));
     }
 };
 
@@ -212,15 +211,20 @@ TEST_F(FeedbackTest, BadFilesAreRefusedWithTheirCauseAndStay) {
          "puste\r\nDokument faktura nie został uaktualniony"},
         {"{BEZRODZAJU}", exchange::zsUnDef, "FA/101/2026",
          "Typ \"ZlecenieSP\" musi być określony\r\nDokument nie został uaktualniony"},
+        // A CRM key of the newer tables (an order's GUID) names no document here.
+        {"{GUID}", exchange::zsFaktura, "FA/101/2026",
+         "Faktura aktualizacja EXID CRMID={6F9619FF-8B86-D011-B42D-00C04FC964FF}, "
+         "ERPID=FA/101/2026\r\nNie ma w systemie CRM dokumentu faktura  o "
+         "ID={6F9619FF-8B86-D011-B42D-00C04FC964FF}\r\nDokument faktura nie został uaktualniony"},
     };
     for (const Case& c : cases) {
         TCRMZlecenieEXIDObject o;
         o.ZlecenieSP = c.Kind;
-        o.ID = "3501";
+        o.ID = c.File == "{GUID}" ? "{6F9619FF-8B86-D011-B42D-00C04FC964FF}" : "3501";
         o.EXID = c.Exid;
         PutObjectFile(TargetPrefix + c.File + ".xml", o);
     }
-    EXPECT_EQ(RunFeedback(), (Outcome{3, 0, 3}));
+    EXPECT_EQ(RunFeedback(), (Outcome{4, 0, 4}));
     for (const Case& c : cases)
         EXPECT_TRUE(Logged(LogLevel::Error, c.Message)) << c.Message;
     EXPECT_TRUE(Logged(LogLevel::Error,
@@ -228,7 +232,7 @@ TEST_F(FeedbackTest, BadFilesAreRefusedWithTheirCauseAndStay) {
                            ": plik nie jest poprawnym dokumentem XML albo jego wartości nie "
                            "pasują do pól dokumentu"));
     EXPECT_EQ(CrmExid(3501), "");
-    EXPECT_EQ(WorkFiles().size(), 3u);
+    EXPECT_EQ(WorkFiles().size(), 4u);
 }
 
 TEST_F(FeedbackTest, AFailedUpdateRollsBackKeepsTheFileAndGoesThroughNextTime) {
@@ -281,7 +285,8 @@ TEST_F(FeedbackTest, TheErpObjectChecksItsRowAndNeitherObjectDoesWhatItCannot) {
     ok->ID = "ZAM/1";
     ok->EXID = "7";
     EXPECT_TRUE(ok->LoadFromDB());
-    EXPECT_EQ(ok->MessagePrefix, "Zamówienie aktualizacja EXID kolejka ID=1, ERPID=ZAM/1, CRMID=7\r\n");
+    EXPECT_EQ(ok->MessagePrefix,
+              "Zamówienie aktualizacja EXID kolejka ID=1, ERPID=ZAM/1, CRMID=7\r\n");
 
     const auto expectRefusal = [](const std::function<void()>& call, const std::string& text) {
         try {
@@ -300,18 +305,24 @@ TEST_F(FeedbackTest, TheErpObjectChecksItsRowAndNeitherObjectDoesWhatItCannot) {
                   "Funkcja TCRMZlecenieEXIDObject.SaveToXML nie jest zaimplementowana");
 }
 
-TEST_F(FeedbackTest, TheQueueServesOrdersByTheirOwnRowsAndNoKindWithoutOne) {
+TEST_F(FeedbackTest, OrdersAndCashReceiptsComeByTheirOwnRowsAndNoOtherKindIsServed) {
     AddCrmDocument(3507, std::nullopt, 102);
     AddErpDocument(9008, "ZAM/108/2026", 308);
     AddFeedbackRow(35008, 9008, 3507, "ZlecenieEXID");
-    AddFeedback(1, 3507, "FA/101/2026"); // an invoice's row: not the orders'
+    AddCrmDocument(3509, std::nullopt, 105);
+    Exec(Erp(), "insert into CDN.BnkZapisy (BZp_BZpID, BZp_BRaID, BZp_BRpID, BZp_NumerPelny, "
+                "BZp_Kierunek, BZp_Kwota) values (9109, 1, 1, 'KP/9/KPH1/2026', 1, 49.20)");
+    AddFeedbackRow(35009, 9109, 3509, "WplataGotowkiEXID");
+    AddFeedback(1, 3507, "FA/101/2026"); // an invoice's row: neither the orders' nor the receipts'
 
     EXPECT_EQ(RunFeedback(exchange::zsKorektaFaktury), (Outcome{0, 0, 0}));
-    EXPECT_EQ(PendingRows(), 2);
+    EXPECT_EQ(PendingRows(), 3);
     EXPECT_EQ(RunFeedback(exchange::zsZamowienie), (Outcome{1, 1, 0}));
-    EXPECT_TRUE(Logged(LogLevel::Info,
-                       "Rozpoczęcie zbierania obiektów EXID do zamówień z bazy danych"));
+    EXPECT_TRUE(
+        Logged(LogLevel::Info, "Rozpoczęcie zbierania obiektów EXID do zamówień z bazy danych"));
+    EXPECT_EQ(RunFeedback(exchange::zsKasaPrzyjela), (Outcome{1, 1, 0}));
     EXPECT_EQ(CrmExid(3507), "ZAM/108/2026");
+    EXPECT_EQ(CrmExid(3509), "KP/9/KPH1/2026");
     EXPECT_EQ(Rows(Erp(), "select Id from dbo.Wymiana_Danych"), std::vector<std::string>{"35001"});
 }
 
@@ -350,11 +361,11 @@ TEST_F(FeedbackDemoRun, TheDriverBringsTheNumbersBackAndExplainsTheThreeRefusals
     // The driver builds the feedback queue with the ERP's warehouse issues.
     const app::ProcessingRunResult r = RunKinds(app::ERP_WydanieZMagazynu);
     ASSERT_TRUE(r.Started);
-    EXPECT_EQ(DemoInvoices(),
-              (std::vector<std::string>{"3501|FA/101/2026", "3502|FA/102/2026",
-                                        "3503|FA/77/2026", "3504|FA/104/2026"}));
-    for (const char* cause : {"ma już EXID=FA/77/2026", "Nie ma w systemie CRM dokumentu faktura  o ID=3599",
-                              "kolejka ID=35006, ERPID=FA/106/2026, CRMID=\r\nPole \"EXID\""})
+    EXPECT_EQ(DemoInvoices(), (std::vector<std::string>{"3501|FA/101/2026", "3502|FA/102/2026",
+                                                        "3503|FA/77/2026", "3504|FA/104/2026"}));
+    for (const char* cause :
+         {"ma już EXID=FA/77/2026", "Nie ma w systemie CRM dokumentu faktura  o ID=3599",
+          "kolejka ID=35006, ERPID=FA/106/2026, CRMID=\r\nPole \"EXID\""})
         EXPECT_TRUE(LoggedPart(LogLevel::Error, cause)) << cause;
     EXPECT_EQ(Rows(Erp(), "select Id from dbo.Wymiana_Danych where Typ_obiektu = 'FakturaEXID'"),
               std::vector<std::string>{"35006"});
