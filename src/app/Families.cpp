@@ -1,9 +1,11 @@
 #include "app/Families.h"
 
+#include "crm/SalesProcedures.h"
 #include "crm/WarehouseProcedures.h"
 #include "exchange/FamilyRegistry.h"
 #include "objects/customers/CustomersFamily.h"
 #include "objects/products/ProductsFamily.h"
+#include "objects/sales/SalesFeedbackFamily.h"
 #include "objects/warehouse/WarehouseFamily.h"
 
 namespace pelmora::app {
@@ -17,6 +19,8 @@ exchange::TFamilyRegistry RegisterAll() {
     objects::products::RegisterProductsFamily(registry);
     objects::warehouse::RegisterWarehouseFamily(registry);
     crm::RegisterWarehouseProcedures(registry);
+    objects::sales::RegisterSalesFeedbackFamily(registry);
+    crm::RegisterSalesProcedures(registry);
     return registry;
 }
 

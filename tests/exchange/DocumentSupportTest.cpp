@@ -205,6 +205,6 @@ TEST_F(DocumentSupport, ProcedureComponentsArePointedAtTheWantedProcedure) {
     exchange::TProdInfoProcedures::PointAt(procs.Encode, "dba.CodeProdInfo_PFA",
                                            {"TypUI", "DokumentID"});
     EXPECT_EQ(procs.Encode.Params().Count(), 2u);
-    EXPECT_THROW(procs.RunEncode("dba.CodeProdInfo_PFA", 101, Variant(1)), db::DbError)
+    EXPECT_THROW(procs.RunEncode("dba.CodeProdInfo_BRAK", 101, Variant(1)), db::DbError)
         << "a procedure the CRM does not have";
 }

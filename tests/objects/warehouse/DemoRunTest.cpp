@@ -49,8 +49,11 @@ protected:
 TEST_F(WarehouseDemoRun, EveryQueueMovesItsDocumentsAndTheLogSaysWhyTheOthersStay) {
     const app::ProcessingRunResult r = RunKinds(WarehouseKinds);
     ASSERT_TRUE(r.Started);
-    EXPECT_EQ(r.ProcessedItems, 9);
-    EXPECT_EQ(r.FailedItems, 5);
+    // ERP_WydanieZMagazynu also runs the sales number feedback of the demo:
+    // 3 items processed and 3 refused on purpose (tests/objects/sales).
+    constexpr int FeedbackProcessed = 3, FeedbackFailed = 3;
+    EXPECT_EQ(r.ProcessedItems, 9 + FeedbackProcessed);
+    EXPECT_EQ(r.FailedItems, 5 + FeedbackFailed);
 
     // Into the CRM: two moves and two issues, born sent; the CRM's own
     // issue of invoice FA/14 got the ERP issue's id.
@@ -89,10 +92,10 @@ TEST_F(WarehouseDemoRun, EveryQueueMovesItsDocumentsAndTheLogSaysWhyTheOthersSta
     const size_t from = EntryCount();
     const app::ProcessingRunResult again = RunKinds(WarehouseKinds);
     EXPECT_EQ(again.ProcessedItems, 0);
-    EXPECT_EQ(again.FailedItems, 5);
+    EXPECT_EQ(again.FailedItems, 5 + FeedbackFailed);
     EXPECT_EQ(Count(Crm(), "dba.DOKUMENT_MAG", "DMG_ID >= 5000"), 4);
     EXPECT_EQ(Count(Erp(), "qadx.x7ln_mstr"), 4);
-    EXPECT_EQ(Errors(from).size(), 5u) << testing::PrintToString(Errors(from));
+    EXPECT_EQ(Errors(from).size(), 5u + FeedbackFailed) << testing::PrintToString(Errors(from));
 }
 
 } // namespace

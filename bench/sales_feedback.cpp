@@ -1,0 +1,165 @@
+// The sales identifier feedback end to end on real embedded databases, real
+// files and the deployed style sheet: ERP feedback rows ('FakturaEXID') go
+// through the feedback queue (row read, ERP file, row deleted, style sheet,
+// CRM file, ZSP_EXID of the CRM invoice written in its transaction), then the
+// same feedbacks once more (the ERP side leaving its rows again: recognised,
+// nothing written). Printed per run: feedback items per second, milliseconds
+// per item, the flushes per item (exchange files and databases), beside the
+// flush latency of the disk and a plain SQLite commit loop measured in the
+// same run.
+//
+//   build/bin/bench_sales_feedback [ITEMS]      (default 500; TMPDIR picks the disk)
+
+#include "support/DiskBaseline.h"
+#include "support/TestInstallation.h"
+
+#include "app/EmbeddedInstallation.h"
+#include "app/ProgramModules.h"
+#include "app/RunEnvironment.h"
+#include "core/DurableFile.h"
+#include "core/Progress.h"
+#include "db/EmbeddedDatabase.h"
+#include "db/Query.h"
+#include "objects/sales/M2CZlecenieSPEXIDListQueue.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+using namespace pelmora;
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Commits of the plain SQLite baseline.
+constexpr int BaselineCommits = 200;
+// First CRM invoice id, ERP invoice id and exchange row of the bench.
+constexpr int FirstCrmInvoice = 100000;
+constexpr int FirstErpInvoice = 200000;
+
+double Seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// CRM invoices without their number and the ERP invoices they became.
+void AddDocuments(db::Connection& crm, db::Connection& erp, int n) {
+    crm.BeginTransaction();
+    erp.BeginTransaction();
+    for (int i = 0; i < n; ++i) {
+        crm.Execute("insert into dba.ZLECENIE_SP (ZSP_ID, ZSP_EXID, ZSP_DOK_NAZWA, ZSP_FLAGA2) "
+                    "values (" +
+                    std::to_string(FirstCrmInvoice + i) + ", NULL, 'FA/" + std::to_string(i) +
+                    "/2026/B1', 104)");
+        erp.Execute(
+            "insert into CDN.TraNag (TrN_TrNID, TrN_TypDokumentu, TrN_NumerPelny) values (" +
+            std::to_string(FirstErpInvoice + i) + ", 302, 'FA/" + std::to_string(i) + "/2026')");
+    }
+    crm.Commit();
+    erp.Commit();
+}
+
+// The feedback row of every ERP invoice, as the ERP side leaves it.
+void AddFeedbackRows(db::Connection& erp, int n) {
+    erp.BeginTransaction();
+    for (int i = 0; i < n; ++i)
+        erp.Execute("insert into dbo.Wymiana_Danych (Id, Id_obiektu, Typ_obiektu, Data_operacji, "
+                    "Num1) values (" +
+                    std::to_string(i + 1) + ", " + std::to_string(FirstErpInvoice + i) +
+                    ", 'FakturaEXID', '2026-03-09 10:00:00', " +
+                    std::to_string(FirstCrmInvoice + i) + ")");
+    erp.Commit();
+}
+
+struct RunFigures {
+    double Seconds = 0;
+    std::uint64_t FileFlushes = 0;     // exchange files
+    std::uint64_t DatabaseFlushes = 0; // the embedded databases
+};
+
+RunFigures RunQueue(app::TDM_Main& dm, app::TRunEnvironment& environment, int n) {
+    auto queue = std::make_unique<objects::sales::TM2CZlecenieSPEXIDListQueue>(environment);
+    queue->CrmConnection = &dm.CRM_Connection;
+    queue->ErpConnection = &dm.ERP_Connection;
+    queue->DocumentKind = exchange::zsFaktura;
+    auto serializer = dm.CreateSerializer();
+    serializer->LoadFromFile((fs::path(dm.Settings->XMLSubDir) / "ObjectRules.xml").string());
+    serializer->LoadObject(&queue->Rules, "ERP_EXID_Faktura");
+
+    const std::uint64_t files = core::DurableFlushCount();
+    const std::uint64_t databases = db::EmbeddedFlushCount();
+    const Clock::time_point start = Clock::now();
+    queue->Process();
+    const RunFigures figures{Seconds(start), core::DurableFlushCount() - files,
+                             db::EmbeddedFlushCount() - databases};
+    if (dm.Progress().Processed() != n || dm.Progress().Failed() != 0) {
+        std::fprintf(stderr, "the run processed %d and failed %d of %d feedback items\n",
+                     dm.Progress().Processed(), dm.Progress().Failed(), n);
+        std::exit(1);
+    }
+    return figures;
+}
+
+void Print(const char* what, int n, const RunFigures& f, double latency, double plainPerSecond) {
+    const double perItem = f.Seconds / n;
+    std::printf("%-30s %5d items: %7.1f items/s (%.2f x plain commits), %6.2f ms per item "
+                "(= %5.1f disk flushes); flushes per item: %.2f exchange-file, %.2f database\n",
+                what, n, n / f.Seconds, n / f.Seconds / plainPerSecond, perItem * 1000,
+                perItem / latency, static_cast<double>(f.FileFlushes) / n,
+                static_cast<double>(f.DatabaseFlushes) / n);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int n = argc > 1 ? std::max(1, std::atoi(argv[1])) : 500;
+    test::TestInstallation installation;
+    const fs::path deploy = app::DeployDirectory();
+    if (deploy.empty()) {
+        std::fprintf(stderr, "no deployment folder\n");
+        return 1;
+    }
+    const fs::path data = installation.Path(test::TestInstallation::DbFolder);
+    app::CreateEmbeddedCrmDatabase(data, test::TestInstallation::CrmCatalog, true);
+    app::CreateEmbeddedErpDatabase(data, test::TestInstallation::ErpCatalog, true);
+    fs::copy_file(deploy / "ObjectRules.xml", installation.Path("XML") / "ObjectRules.xml");
+    for (const auto& e : fs::directory_iterator(deploy))
+        if (e.path().extension() == ".xsl")
+            fs::copy_file(e.path(), installation.Path("Transformacje") / e.path().filename());
+
+    app::ProgramModules modules;
+    app::TDM_Main& dm = modules.Main();
+    if (!dm.ConnectionsReady) {
+        std::fprintf(stderr, "start-up failed\n");
+        return 1;
+    }
+    app::TRunEnvironment environment(dm);
+    const fs::path work = installation.Path("Work");
+    const double latency = test::FlushLatencySeconds(work);
+    const test::PlainCommits plain = test::PlainSqliteCommits(work, BaselineCommits);
+
+    AddDocuments(dm.CRM_Connection, dm.ERP_Connection, n);
+    AddFeedbackRows(dm.ERP_Connection, n);
+    const RunFigures first = RunQueue(dm, environment, n);
+    db::Query check(dm.CRM_Connection, "select count(*) from dba.ZLECENIE_SP where ZSP_EXID like "
+                                       "'FA/%'");
+    check.Open();
+    if (check.Field(0).ToInt() != n) {
+        std::fprintf(stderr, "%d of %d CRM invoices got their number\n", check.Field(0).ToInt(), n);
+        return 1;
+    }
+    check.Close();
+    AddFeedbackRows(dm.ERP_Connection, n);
+    const RunFigures again = RunQueue(dm, environment, n);
+
+    std::printf("disk: flush latency %.3f ms; plain SQLite %.0f commits/s (%.2f flushes per "
+                "commit)\n",
+                latency * 1000, plain.PerSecond, plain.FlushesPerCommit);
+    Print("numbers into the CRM", n, first, latency, plain.PerSecond);
+    Print("the same feedback again", n, again, latency, plain.PerSecond);
+    return 0;
+}
