@@ -4,6 +4,7 @@
 #include "exchange/FamilyRegistry.h"
 #include "objects/customers/CustomersFamily.h"
 #include "objects/products/ProductsFamily.h"
+#include "objects/receivables/ReceivablesFamily.h"
 #include "objects/warehouse/WarehouseFamily.h"
 
 namespace pelmora::app {
@@ -16,6 +17,7 @@ exchange::TFamilyRegistry RegisterAll() {
     objects::customers::RegisterCustomersFamily(registry);
     objects::products::RegisterProductsFamily(registry);
     objects::warehouse::RegisterWarehouseFamily(registry);
+    objects::receivables::RegisterReceivablesFamily(registry);
     crm::RegisterWarehouseProcedures(registry);
     return registry;
 }

@@ -49,8 +49,10 @@ protected:
 TEST_F(WarehouseDemoRun, EveryQueueMovesItsDocumentsAndTheLogSaysWhyTheOthersStay) {
     const app::ProcessingRunResult r = RunKinds(WarehouseKinds);
     ASSERT_TRUE(r.Started);
-    EXPECT_EQ(r.ProcessedItems, 9);
-    EXPECT_EQ(r.FailedItems, 5);
+    // With the issue-number feedback of the receivables' demo data: one row
+    // applied, one without its invoice refused.
+    EXPECT_EQ(r.ProcessedItems, 10);
+    EXPECT_EQ(r.FailedItems, 6);
 
     // Into the CRM: two moves and two issues, born sent; the CRM's own
     // issue of invoice FA/14 got the ERP issue's id.
@@ -89,10 +91,10 @@ TEST_F(WarehouseDemoRun, EveryQueueMovesItsDocumentsAndTheLogSaysWhyTheOthersSta
     const size_t from = EntryCount();
     const app::ProcessingRunResult again = RunKinds(WarehouseKinds);
     EXPECT_EQ(again.ProcessedItems, 0);
-    EXPECT_EQ(again.FailedItems, 5);
+    EXPECT_EQ(again.FailedItems, 6);
     EXPECT_EQ(Count(Crm(), "dba.DOKUMENT_MAG", "DMG_ID >= 5000"), 4);
     EXPECT_EQ(Count(Erp(), "qadx.x7ln_mstr"), 4);
-    EXPECT_EQ(Errors(from).size(), 5u) << testing::PrintToString(Errors(from));
+    EXPECT_EQ(Errors(from).size(), 6u) << testing::PrintToString(Errors(from));
 }
 
 } // namespace
