@@ -53,20 +53,27 @@ void AddWork(db::Connection& crm, db::Connection& erp, int n) {
         const std::string doc = std::to_string(100000 + i), issue = std::to_string(200000 + i);
         const std::string number = "'FP/B/" + std::to_string(i) + "'";
         erp.Execute("insert into CDN.TraNag (TrN_TrNID, TrN_TypDokumentu, TrN_NumerPelny, "
-                    "TrN_Korekta) values (" + doc + ", 302, " + number + ", 0)");
+                    "TrN_Korekta) values (" +
+                    doc + ", 302, " + number + ", 0)");
         erp.Execute("insert into dbo.Wymiana_Danych (Id, Id_obiektu, Typ_obiektu, Data_operacji) "
-                    "values (" + doc + ", " + doc + ", 'ROZLICZONA', '2026-03-20 09:00:00')");
-        crm.Execute("insert into dba.ZLECENIE_SP (ZSP_ID, ZSP_EXID, ZSP_FLAGA2, ZSP_FLAGA7) values (" +
-                    doc + ", " + number + ", 104, 0)");
-        erp.Execute("insert into CDN.TraNag (TrN_TrNID, TrN_TypDokumentu, TrN_NumerPelny) values (" +
-                    issue + ", 306, 'WZ/B/" + std::to_string(i) + "')");
+                    "values (" +
+                    doc + ", " + doc + ", 'ROZLICZONA', '2026-03-20 09:00:00')");
+        crm.Execute(
+            "insert into dba.ZLECENIE_SP (ZSP_ID, ZSP_EXID, ZSP_FLAGA2, ZSP_FLAGA7) values (" +
+            doc + ", " + number + ", 104, 0)");
+        erp.Execute(
+            "insert into CDN.TraNag (TrN_TrNID, TrN_TypDokumentu, TrN_NumerPelny) values (" +
+            issue + ", 306, 'WZ/B/" + std::to_string(i) + "')");
         erp.Execute("insert into dbo.Wymiana_Danych (Id, Id_obiektu, Typ_obiektu, Data_operacji, "
-                    "Num1) values (" + issue + ", " + issue +
-                    ", 'WydanieZMagazynuEXID', '2026-03-20 09:00:00', " + doc + ")");
+                    "Num1) values (" +
+                    issue + ", " + issue + ", 'WydanieZMagazynuEXID', '2026-03-20 09:00:00', " +
+                    doc + ")");
         for (int k = 0; k < 2; ++k)
-            crm.Execute("insert into dba.DOKUMENT_MAG (DMG_ID, DMG_FLAGA2, DMG_FLAGA3, DMG_DZIECKO) "
-                        "values (" + std::to_string(300000 + 2 * i + k) + ", " +
-                        (k ? "205" : "203") + ", 1, " + doc + ")");
+            crm.Execute(
+                "insert into dba.DOKUMENT_MAG (DMG_ID, DMG_FLAGA2, DMG_FLAGA3, DMG_DZIECKO) "
+                "values (" +
+                std::to_string(300000 + 2 * i + k) + ", " + (k ? "205" : "203") + ", 1, " + doc +
+                ")");
     }
     crm.Commit();
     erp.Commit();
@@ -88,7 +95,7 @@ std::unique_ptr<Q> NewQueue(app::TDM_Main& dm, app::TRunEnvironment& environment
 
 // Items per second of one Process of `queue` over its n items, printed.
 double Measure(const char* what, app::TDM_Main& dm, exchange::TObjectListQueue& queue, int n,
-             double latency) {
+               double latency) {
     const std::uint64_t files = core::DurableFlushCount();
     const std::uint64_t databases = db::EmbeddedFlushCount();
     const Clock::time_point start = Clock::now();

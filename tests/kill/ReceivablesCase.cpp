@@ -55,33 +55,38 @@ void AddWork(Installation& inst, int first, int count) {
         if (IsSettlement(i)) {
             const std::string number = "'" + InvoiceNumber(i) + "'";
             erp.push_back("insert into CDN.TraNag (TrN_TrNID, TrN_TypDokumentu, TrN_NumerPelny, "
-                          "TrN_Korekta) values (" + doc + ", 302, " + number + ", 0)");
+                          "TrN_Korekta) values (" +
+                          doc + ", 302, " + number + ", 0)");
             erp.push_back("insert into dbo.Wymiana_Danych (Id, Id_obiektu, Typ_obiektu, "
-                          "Data_operacji) values (" + doc + ", " + doc +
-                          ", 'ROZLICZONA', '2026-03-20 09:00:00')");
+                          "Data_operacji) values (" +
+                          doc + ", " + doc + ", 'ROZLICZONA', '2026-03-20 09:00:00')");
             crm.push_back("insert into dba.ZLECENIE_SP (ZSP_ID, ZSP_EXID, ZSP_FLAGA2, ZSP_FLAGA7) "
-                          "values (" + doc + ", " + number + ", 104, 0)");
+                          "values (" +
+                          doc + ", " + number + ", 104, 0)");
             crm.push_back("insert into dba.ZLECENIE_SP (ZSP_ID, ZSP_EXID, ZSP_FLAGA2, ZSP_FLAGA7) "
-                          "values (" + std::to_string(FirstDecoyCorrection + i) + ", " + number +
-                          ", 106, 0)");
+                          "values (" +
+                          std::to_string(FirstDecoyCorrection + i) + ", " + number + ", 106, 0)");
         } else {
             const std::string issue = std::to_string(FirstIssue + i);
             erp.push_back("insert into CDN.TraNag (TrN_TrNID, TrN_TypDokumentu, TrN_NumerPelny) "
-                          "values (" + issue + ", 306, '" + IssueNumber(i) + "')");
+                          "values (" +
+                          issue + ", 306, '" + IssueNumber(i) + "')");
             erp.push_back("insert into dbo.Wymiana_Danych (Id, Id_obiektu, Typ_obiektu, "
-                          "Data_operacji, Num1) values (" + issue + ", " + issue +
+                          "Data_operacji, Num1) values (" +
+                          issue + ", " + issue +
                           ", 'WydanieZMagazynuEXID', '2026-03-20 09:00:00', " + doc + ")");
             crm.push_back("insert into dba.ZLECENIE_SP (ZSP_ID, ZSP_EXID, ZSP_FLAGA2) values (" +
                           doc + ", 'FA/K/" + std::to_string(i) + "', 104)");
-            for (const auto& [id, type] :
-                 {std::pair{FirstWarehouseDocument + 2 * i, 203},
-                  std::pair{FirstWarehouseDocument + 2 * i + 1, 205}})
+            for (const auto& [id, type] : {std::pair{FirstWarehouseDocument + 2 * i, 203},
+                                           std::pair{FirstWarehouseDocument + 2 * i + 1, 205}})
                 crm.push_back("insert into dba.DOKUMENT_MAG (DMG_ID, DMG_FLAGA2, DMG_FLAGA3, "
-                              "DMG_DZIECKO) values (" + std::to_string(id) + ", " +
-                              std::to_string(type) + ", 1, " + doc + ")");
+                              "DMG_DZIECKO) values (" +
+                              std::to_string(id) + ", " + std::to_string(type) + ", 1, " + doc +
+                              ")");
             crm.push_back("insert into dba.DOKUMENT_MAG (DMG_ID, DMG_FLAGA2, DMG_FLAGA3, "
-                          "DMG_DZIECKO) values (" + std::to_string(FirstDecoyWarehouseDocument + i) +
-                          ", 203, 1, " + std::to_string(FirstDocument + 1000000 + i) + ")");
+                          "DMG_DZIECKO) values (" +
+                          std::to_string(FirstDecoyWarehouseDocument + i) + ", 203, 1, " +
+                          std::to_string(FirstDocument + 1000000 + i) + ")");
         }
     }
     inst.ExecuteAll(inst.Crm(), crm);
@@ -143,8 +148,9 @@ void Check(Installation& inst, int records, Findings& findings, bool final) {
     if (final && !inFiles.empty())
         findings.push_back(std::to_string(inFiles.size()) +
                            " records left in exchange files of the work directory");
-    const std::map<int, std::string> paid = Column(
-        inst, inst.Crm(), "select ZSP_ID, ZSP_FLAGA7 from dba.ZLECENIE_SP where ZSP_FLAGA2 in (104, 106)");
+    const std::map<int, std::string> paid =
+        Column(inst, inst.Crm(),
+               "select ZSP_ID, ZSP_FLAGA7 from dba.ZLECENIE_SP where ZSP_FLAGA2 in (104, 106)");
     const std::map<int, std::string> exids =
         Column(inst, inst.Crm(), "select DMG_ID, DMG_EXID from dba.DOKUMENT_MAG");
     const std::map<int, std::string> pending =

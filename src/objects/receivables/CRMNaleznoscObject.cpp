@@ -118,9 +118,9 @@ bool TCRMNaleznoscObject::MarkPaid() {
 
     StatusPlatnosci = core::Variant(PaymentStatusPaid);
     try {
-        db::ExecuteWith(dm.Q_Upd_Zlecenie, {{"Status", PaymentStatusPaid},
-                                            {"ZSP_ID", FakturaId},
-                                            {"RodzDok", DocumentTypeCode}});
+        db::ExecuteWith(
+            dm.Q_Upd_Zlecenie,
+            {{"Status", PaymentStatusPaid}, {"ZSP_ID", FakturaId}, {"RodzDok", DocumentTypeCode}});
     } catch (const std::exception& e) {
         Fail(MsgUpdateFailed, ClosingNotUpdated);
         Log().AddInfo(core::Format(MsgCause, {core::Trim(e.what())}));

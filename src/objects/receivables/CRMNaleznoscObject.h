@@ -51,8 +51,8 @@ public:
                                RepEXID, KlientId, KlientEXID, PlatnikId, PlatnikEXID, DostawcaId,
                                DostawcaEXID, Uwagi, Kwota, DataWystawienia, DataPlatnosci,
                                SposobPlatnosciId, SposobPlatnosci, TerminPlatnosciId,
-                               TerminPlatnosciEXID, StatusPlatnosci, IdentyfikatorCennika,
-                               StatusId, StatusEXID)
+                               TerminPlatnosciEXID, StatusPlatnosci, IdentyfikatorCennika, StatusId,
+                               StatusEXID)
     TCRMNaleznoscPozycjeCollection Pozycje;
 
     // ZSP_FLAGA2 of the kind (104, 106); set by SaveToDB.

@@ -12,14 +12,14 @@ TDM_Naleznosc::TDM_Naleznosc(db::Connection& crm, db::Connection& erp)
       Q_OPTIMA_DokSprzedazy(erp, "SELECT * FROM CDN.TraNag WHERE Trn_TrnId=:UId"),
       Q_OPTIMA_Naleznosc(erp, "SELECT * FROM CDN.TraNag WHERE Trn_TrnId = :UFakturaId"),
       Q_DeleteRozliczonaFromKolejka(erp, "Delete from dbo.wymiana_danych where Id =:KolejkaId"),
-      Q_FindZlecenie(crm, SqlLines({"Select zsp.ZSP_ID, zsp.ZSP_WART_BRUTTO, zsp.ZSP_FLAGA7, "
-                                    "zsp.ZSP_RODZIC",
-                                    " from dba.ZLECENIE_SP zsp",
-                                    " where zsp.ZSP_EXID = :ZlecenieEXID and",
-                                    "       zsp.ZSP_FLAGA2 = :RodzDok"})),
-      Q_Upd_Zlecenie(crm, SqlLines({"Update dba.ZLECENIE_SP", " set", " ZSP_FLAGA7 = :Status",
-                                    " where ZSP_ID = :ZSP_ID and",
-                                    "       ZSP_FLAGA2 = :RodzDok"})) {}
+      Q_FindZlecenie(
+          crm, SqlLines({"Select zsp.ZSP_ID, zsp.ZSP_WART_BRUTTO, zsp.ZSP_FLAGA7, "
+                         "zsp.ZSP_RODZIC",
+                         " from dba.ZLECENIE_SP zsp", " where zsp.ZSP_EXID = :ZlecenieEXID and",
+                         "       zsp.ZSP_FLAGA2 = :RodzDok"})),
+      Q_Upd_Zlecenie(crm,
+                     SqlLines({"Update dba.ZLECENIE_SP", " set", " ZSP_FLAGA7 = :Status",
+                               " where ZSP_ID = :ZSP_ID and", "       ZSP_FLAGA2 = :RodzDok"})) {}
 
 TDM_Naleznosc::~TDM_Naleznosc() {
     CloseQueries();

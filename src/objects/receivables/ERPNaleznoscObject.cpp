@@ -92,7 +92,8 @@ bool TERPNaleznoscObject::LoadFromDB() {
     }
     ReadKind(document);
     document.Close();
-    MessagePrefix = SalesKindInfo(ZlecenieSP)->KindWord + core::Format(PrefixTail, {KolejkaId, Numer});
+    MessagePrefix =
+        SalesKindInfo(ZlecenieSP)->KindWord + core::Format(PrefixTail, {KolejkaId, Numer});
     KindName = KindNameOf(SalesKindInfo(ZlecenieSP)->KindWord);
 
     if (IsUnset(KolejkaId))

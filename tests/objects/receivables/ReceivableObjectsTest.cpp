@@ -25,14 +25,15 @@ class ReceivableObjects : public test::ReceivablesFixture {};
 
 // ---- ERP side.
 
-TEST_F(ReceivableObjects, TheErpObjectReadsTheKindAndFullNumberAndDeletesItsRowOnceTheFileIsWritten) {
+TEST_F(ReceivableObjects,
+       TheErpObjectReadsTheKindAndFullNumberAndDeletesItsRowOnceTheFileIsWritten) {
     struct Case {
         bool Correction;
         exchange::t_zlecenie_sp Kind;
         const char* Number;
     };
-    for (const Case c : {Case{false, zsFaktura, "FP/15/2009"},
-                         Case{true, zsKorektaFaktury, "FPK/16/2009"}}) {
+    for (const Case c :
+         {Case{false, zsFaktura, "FP/15/2009"}, Case{true, zsKorektaFaktury, "FPK/16/2009"}}) {
         const int id = c.Correction ? 58002 : 58001;
         AddErpDocument(id, c.Number, c.Correction);
         AddSettlement(id + 100, id);
@@ -40,7 +41,8 @@ TEST_F(ReceivableObjects, TheErpObjectReadsTheKindAndFullNumberAndDeletesItsRowO
         o->KolejkaId = std::to_string(id + 100);
         o->KlientId = "0";
         o->Numer = std::to_string(id);
-        o->XmlFilePath = (WorkDir() / (std::string("M2C_Naleznosc_ERP__") + c.Number[1] + ".xml")).string();
+        o->XmlFilePath =
+            (WorkDir() / (std::string("M2C_Naleznosc_ERP__") + c.Number[1] + ".xml")).string();
         ASSERT_TRUE(o->LoadFromDB()) << testing::PrintToString(Errors());
         EXPECT_EQ(o->ZlecenieSP, c.Kind);
         EXPECT_EQ(o->Numer.ToString(), c.Number);
@@ -81,9 +83,10 @@ TEST_F(ReceivableObjects, TheErpObjectNeedsItsQueueEntry) {
     auto o = NewErp();
     o->Numer = "58001";
     EXPECT_FALSE(o->LoadFromDB());
-    EXPECT_EQ(Errors(), (std::vector<std::string>{
-                            "Faktura korygująca kolejka ID=, Nr dokumentu ERPID=58001 \r\nPole "
-                            "\"KolejkaId\" nie może być puste\r\nRozliczenie nie zostało załadowane"}));
+    EXPECT_EQ(Errors(),
+              (std::vector<std::string>{
+                  "Faktura korygująca kolejka ID=, Nr dokumentu ERPID=58001 \r\nPole "
+                  "\"KolejkaId\" nie może być puste\r\nRozliczenie nie zostało załadowane"}));
 }
 
 TEST_F(ReceivableObjects, ARowThatCannotBeDeletedFailsTheExportAndStays) {
@@ -121,9 +124,9 @@ TEST_F(ReceivableObjects, OnlyNumbersOfTheMobileSystemMarkTheirDocumentsAsPaid) 
         bool Handled;
     };
     int id = 5800;
-    for (const Case c : {Case{"FP/15/2009", true}, Case{"ZPHU/7/2009", true},
-                         Case{"FS/15/2009", false}, Case{"fp/15/2009", false},
-                         Case{"ph/1/2009", false}}) {
+    for (const Case c :
+         {Case{"FP/15/2009", true}, Case{"ZPHU/7/2009", true}, Case{"FS/15/2009", false},
+          Case{"fp/15/2009", false}, Case{"ph/1/2009", false}}) {
         AddCrmDocument(++id, c.Number);
         const size_t from = EntryCount();
         EXPECT_TRUE(CrmReceivable(c.Number)->SaveToDB()) << c.Number;
@@ -178,8 +181,13 @@ TEST_F(ReceivableObjects, WhatTheCrmObjectCannotApplyIsReportedAndNothingIsWritt
         {"no Numer", [](auto& o) { o.Numer = core::Variant(); },
          "Faktura CRMID= ERPID=FP/1/2026 \r\nPole \"Numer\" nie może być puste\r\nRozliczenie nie "
          "zostało dodane"},
-        {"no CRM invoice", [](auto& o) { o.Numer = "FP/2/2026"; o.FakturaEXID = "FP/2/2026"; },
-         "Faktura CRMID= ERPID=FP/2/2026 \r\nNie znaleziono faktury o EXID FP/2/2026\r\nRozliczenie "
+        {"no CRM invoice",
+         [](auto& o) {
+             o.Numer = "FP/2/2026";
+             o.FakturaEXID = "FP/2/2026";
+         },
+         "Faktura CRMID= ERPID=FP/2/2026 \r\nNie znaleziono faktury o EXID "
+         "FP/2/2026\r\nRozliczenie "
          "nie zostało dodane"},
         {"an invoice number under the correction kind",
          [](auto& o) { o.ZlecenieSP = zsKorektaFaktury; },

@@ -110,12 +110,14 @@ TEST_F(ReceivableQueue, BadInputFailsItsItemAndKeepsItsRowOrFile) {
     EXPECT_EQ(Dm().Progress().Processed(), 4);
     EXPECT_EQ(Dm().Progress().Failed(), 2);
     EXPECT_EQ(PaidFlags(), (std::vector<std::string>{"5801|1", "5802|1", "5803|1"}));
-    EXPECT_EQ(Rows(Erp(), "select Id from dbo.Wymiana_Danych"), (std::vector<std::string>{"58196"}));
+    EXPECT_EQ(Rows(Erp(), "select Id from dbo.Wymiana_Danych"),
+              (std::vector<std::string>{"58196"}));
     EXPECT_TRUE(LoggedPart(LogLevel::Error, "Nie znaleziono zaksięgowanego dokumentu sprzedaży"));
     EXPECT_TRUE(Logged(LogLevel::Error, "Faktura CRMID= ERPID=FP/58005/2026 \r\nNie znaleziono "
                                         "faktury o EXID FP/58005/2026\r\nRozliczenie nie zostało "
                                         "dodane"));
-    EXPECT_TRUE(LoggedPart(LogLevel::Error, "Naleznosc do faktury FS/58006/2026 została pominieta"));
+    EXPECT_TRUE(
+        LoggedPart(LogLevel::Error, "Naleznosc do faktury FS/58006/2026 została pominieta"));
     const auto kept = WorkFiles();
     ASSERT_EQ(FilesWith(kept, TargetMark).size(), 1u);
     EXPECT_EQ(kept.size(), 1u);
@@ -211,14 +213,13 @@ TEST_F(ReceivablesDemoRun, SettledDemoInvoicesBecomePaidAndTheLogSaysWhyTheOther
     ASSERT_TRUE(r.Started);
     EXPECT_EQ(r.ProcessedItems, 4);
     EXPECT_EQ(r.FailedItems, 2);
-    EXPECT_EQ(Rows(Crm(), "select ZSP_ID, ZSP_FLAGA7 from dba.ZLECENIE_SP where ZSP_ID between "
-                          "5801 and 5811 order by ZSP_ID"),
-              (std::vector<std::string>{"5801|1", "5802|1", "5803|1", "5804|0", "5806|0",
-                                        "5811|0"}));
-    for (const char* cause :
-         {"Nie znaleziono zaksięgowanego dokumentu sprzedaży",
-          "Nie znaleziono faktury o EXID FP/58005/2026",
-          "Naleznosc do faktury FS/58004/2026 została pominieta"})
+    EXPECT_EQ(
+        Rows(Crm(), "select ZSP_ID, ZSP_FLAGA7 from dba.ZLECENIE_SP where ZSP_ID between "
+                    "5801 and 5811 order by ZSP_ID"),
+        (std::vector<std::string>{"5801|1", "5802|1", "5803|1", "5804|0", "5806|0", "5811|0"}));
+    for (const char* cause : {"Nie znaleziono zaksięgowanego dokumentu sprzedaży",
+                              "Nie znaleziono faktury o EXID FP/58005/2026",
+                              "Naleznosc do faktury FS/58004/2026 została pominieta"})
         EXPECT_TRUE(LoggedPart(LogLevel::Error, cause)) << cause;
 
     // The next run fails the same two again and marks nothing twice.

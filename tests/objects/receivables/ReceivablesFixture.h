@@ -34,13 +34,14 @@ protected:
     }
     // A CRM document of type 104 (invoice) or 106 (correction), unpaid.
     void AddCrmDocument(int id, const std::string& exid, int type = 104) {
-        Exec(Crm(), "insert into dba.ZLECENIE_SP (ZSP_ID, ZSP_EXID, ZSP_FLAGA2, ZSP_FLAGA7) values (" +
-                        std::to_string(id) + ", '" + exid + "', " + std::to_string(type) + ", 0)");
+        Exec(Crm(),
+             "insert into dba.ZLECENIE_SP (ZSP_ID, ZSP_EXID, ZSP_FLAGA2, ZSP_FLAGA7) values (" +
+                 std::to_string(id) + ", '" + exid + "', " + std::to_string(type) + ", 0)");
     }
     // ZSP_FLAGA7 of a CRM document ("" when NULL).
     std::string PaidFlag(int id) {
-        return Scalar(Crm(), "select ZSP_FLAGA7 from dba.ZLECENIE_SP where ZSP_ID = " +
-                                 std::to_string(id))
+        return Scalar(Crm(),
+                      "select ZSP_FLAGA7 from dba.ZLECENIE_SP where ZSP_ID = " + std::to_string(id))
             .ToString();
     }
     int Settlements() { return Count(Erp(), "dbo.Wymiana_Danych", "Typ_obiektu = 'ROZLICZONA'"); }

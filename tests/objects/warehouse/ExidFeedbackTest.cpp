@@ -45,8 +45,9 @@ class ExidFeedback : public test::FamilyFixture {
 protected:
     // An ERP warehouse issue and its feedback row (Num1: the CRM invoice, or NULL).
     void AddIssue(int id, const std::string& number, int rowId, const std::string& invoice) {
-        Exec(Erp(), "insert into CDN.TraNag (TrN_TrNID, TrN_TypDokumentu, TrN_NumerPelny) values (" +
-                        std::to_string(id) + ", 306, '" + number + "')");
+        Exec(Erp(),
+             "insert into CDN.TraNag (TrN_TrNID, TrN_TypDokumentu, TrN_NumerPelny) values (" +
+                 std::to_string(id) + ", 306, '" + number + "')");
         AddRow(rowId, id, invoice);
     }
     void AddRow(int rowId, int issueId, const std::string& invoice) {
@@ -68,8 +69,9 @@ protected:
     int FeedbackRows() {
         return Count(Erp(), "dbo.Wymiana_Danych", "Typ_obiektu = 'WydanieZMagazynuEXID'");
     }
-    std::unique_ptr<TM2CDokMagEXIDListQueue> Queue(exchange::t_dokument_mag kind = dmWydanieZMagazynu,
-                                                   const std::string& entry = "ERP_EXID_WydanieZMagazynu") {
+    std::unique_ptr<TM2CDokMagEXIDListQueue>
+    Queue(exchange::t_dokument_mag kind = dmWydanieZMagazynu,
+          const std::string& entry = "ERP_EXID_WydanieZMagazynu") {
         return NewQueue<TM2CDokMagEXIDListQueue>(entry, exchange::zsUnDef, kind);
     }
     template <class T> std::unique_ptr<T> New(bool crmSide) {
@@ -100,8 +102,8 @@ TEST_F(ExidFeedback, TheIssueNumberReachesEveryDocumentOfTheInvoiceAndTheRowLeav
     q->Process();
     EXPECT_EQ(q->DatabaseItemCount, 1);
     EXPECT_EQ(Dm().Progress().Processed(), 1);
-    EXPECT_EQ(Exids(), (std::vector<std::string>{"4961|WZ/58011/2026", "4962|WZ/58011/2026",
-                                                 "4963|"}));
+    EXPECT_EQ(Exids(),
+              (std::vector<std::string>{"4961|WZ/58011/2026", "4962|WZ/58011/2026", "4963|"}));
     EXPECT_EQ(FeedbackRows(), 0);
     EXPECT_TRUE(WorkFiles().empty());
     EXPECT_TRUE(Errors().empty()) << testing::PrintToString(Errors());
@@ -131,7 +133,7 @@ TEST_F(ExidFeedback, AFileKeepsItsKeyThroughTheStyleSheetAndHoldsOnlyKnownProper
 }
 
 TEST_F(ExidFeedback, RowsWithoutTheirIssueOrInvoiceStayInTheExchangeTable) {
-    AddRow(58096, 58099, "812");                    // no such ERP issue: not collected
+    AddRow(58096, 58099, "812");                     // no such ERP issue: not collected
     AddIssue(58012, "WZ/58012/2026", 58098, "NULL"); // no invoice
     auto q = Queue();
     q->Process();
@@ -222,7 +224,7 @@ TEST_F(ExidFeedback, ACrmFileThatCannotBeAppliedIsReportedAndKept) {
     EXPECT_EQ(Exids(), (std::vector<std::string>{"4961|"}));
 }
 
-TEST_F(ExidFeedback, AFailedUpdateIsRolledBackWithThePartsMessageAndTheFileKept) {
+TEST_F(ExidFeedback, AFailedUpdateIsRolledBackReportedAndItsFileKept) {
     AddCrmDocument(4961, 203, 812);
     PutCrmFile("M2C_EXID_WydanieZMagazynu_CRM__{1}.xml", "WZ/1/2026", "812");
     FailStatements(Crm(), "DOKUMENT_MAG", "update", "dokument zablokowany");
@@ -265,9 +267,9 @@ TEST_F(ExidFeedback, ComplaintsAndRestockingsCollectNothingFromTheDatabaseButTak
         EXPECT_EQ(Dm().Progress().Processed(), 1) << entry;
         EXPECT_TRUE(LoggedPart(LogLevel::Info, std::string("dokumentów typu ") + word)) << entry;
         EXPECT_TRUE(Errors(from).empty()) << testing::PrintToString(Errors(from));
-        EXPECT_EQ(Scalar(Crm(), "select DMG_EXID from dba.DOKUMENT_MAG where DMG_ID = 4962")
-                      .ToString(),
-                  std::string("NR/") + entry);
+        EXPECT_EQ(
+            Scalar(Crm(), "select DMG_EXID from dba.DOKUMENT_MAG where DMG_ID = 4962").ToString(),
+            std::string("NR/") + entry);
     }
     EXPECT_EQ(FeedbackRows(), 1);
 }
@@ -277,10 +279,13 @@ TEST_F(ExidFeedback, TheObjectsRefuseTheOperationsTheyDoNotHave) {
         New<TERPDokumentMagEXIDObject>(false)->SaveToDB();
         FAIL();
     } catch (const exchange::EInterfaceObjectError& e) {
-        EXPECT_STREQ(e.what(), "Funkcja TERPDokumentMagEXIDObject.SaveToDB nie jest zaimplementowana");
+        EXPECT_STREQ(e.what(),
+                     "Funkcja TERPDokumentMagEXIDObject.SaveToDB nie jest zaimplementowana");
     }
-    EXPECT_THROW(New<TCRMDokumentMagEXIDObject>(true)->SaveToXML(), exchange::EInterfaceObjectError);
-    EXPECT_THROW(New<TCRMDokumentMagEXIDObject>(true)->LoadFromDB(), exchange::EInterfaceObjectError);
+    EXPECT_THROW(New<TCRMDokumentMagEXIDObject>(true)->SaveToXML(),
+                 exchange::EInterfaceObjectError);
+    EXPECT_THROW(New<TCRMDokumentMagEXIDObject>(true)->LoadFromDB(),
+                 exchange::EInterfaceObjectError);
     // An ERP object without its kind.
     auto o = New<TERPDokumentMagEXIDObject>(false);
     o->KolejkaId = "1";
