@@ -169,6 +169,27 @@ TEST_F(ReceivableQueue, AStopAfterTheExportIsResumedFromTheFileWithoutTheDatabas
     EXPECT_TRUE(WorkFiles().empty());
 }
 
+TEST_F(ReceivableQueue, AFileWhoseRowCouldNotBeDeletedIsAppliedBesideItsRowWithoutHarm) {
+    AddThreeSettlements();
+    // The files are written but the rows stay (as after a kill between the two).
+    FailStatements(Erp(), "Wymiana_Danych", "delete");
+    Queue()->Process();
+    RestoreStatements();
+    EXPECT_EQ(Dm().Progress().Failed(), 3);
+    EXPECT_EQ(FilesWith(WorkFiles(), SourceMark).size(), 3u);
+    EXPECT_EQ(Settlements(), 3);
+
+    // Each settlement now comes twice, from its row and from its file: both
+    // apply, and the second changes nothing.
+    auto q = Queue();
+    q->Process();
+    EXPECT_EQ(q->Items.size(), 6u);
+    EXPECT_EQ(Dm().Progress().Processed(), 6);
+    EXPECT_EQ(PaidFlags(), (std::vector<std::string>{"5801|1", "5802|1", "5803|1"}));
+    EXPECT_EQ(Settlements(), 0);
+    EXPECT_TRUE(WorkFiles().empty());
+}
+
 TEST_F(ReceivableQueue, ALeftoverCrmFileOfASettlementPendingAgainGivesWayToTheDatabase) {
     AddThreeSettlements();
     // A file of settlement 58001 whose key is the one the database gives.

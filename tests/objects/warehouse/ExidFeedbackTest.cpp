@@ -173,6 +173,26 @@ TEST_F(ExidFeedback, AStopBetweenExportAndTransformationIsResumedByTheNextRun) {
     EXPECT_TRUE(WorkFiles().empty());
 }
 
+TEST_F(ExidFeedback, AFileWhoseRowIsStillPendingGivesWayToTheRow) {
+    AddIssue(58011, "WZ/58011/2026", 58097, "812");
+    AddCrmDocument(4961, 203, 812);
+    // The file is written but the row stays (as after a kill between the two).
+    FailStatements(Erp(), "Wymiana_Danych", "delete");
+    Queue()->Process();
+    RestoreStatements();
+    EXPECT_EQ(Dm().Progress().Failed(), 1);
+    ASSERT_EQ(FilesWith(WorkFiles(), SourceMark).size(), 1u);
+    EXPECT_EQ(FeedbackRows(), 1);
+
+    auto q = Queue();
+    q->Process();
+    EXPECT_EQ(q->Items.size(), 1u); // the file was dropped for the row
+    EXPECT_EQ(Dm().Progress().Processed(), 1);
+    EXPECT_EQ(Exids(), (std::vector<std::string>{"4961|WZ/58011/2026"}));
+    EXPECT_EQ(FeedbackRows(), 0);
+    EXPECT_TRUE(WorkFiles().empty());
+}
+
 TEST_F(ExidFeedback, ApplyingAFeedbackTwiceLeavesTheSameNumbers) {
     AddCrmDocument(4961, 203, 812);
     AddCrmDocument(4962, 205, 812);
