@@ -250,4 +250,17 @@ TEST_F(ReceivablesDemoRun, SettledDemoInvoicesBecomePaidAndTheLogSaysWhyTheOther
     EXPECT_EQ(Count(Crm(), "dba.ZLECENIE_SP", "ZSP_FLAGA7 = 1"), 3);
 }
 
+TEST_F(ReceivablesDemoRun, TheIssueNumberOfThePostedDemoInvoiceReachesItsWarehouseDocuments) {
+    const app::ProcessingRunResult r = RunKinds(app::CRM_WydanieZMagazynu);
+    ASSERT_TRUE(r.Started);
+    EXPECT_EQ(Rows(Crm(), "select DMG_ID, DMG_EXID from dba.DOKUMENT_MAG where DMG_DZIECKO = 5811 "
+                          "order by DMG_ID"),
+              (std::vector<std::string>{"4961|WZ/58011/2026", "4962|WZ/58011/2026"}));
+    EXPECT_TRUE(LoggedPart(LogLevel::Error, "ERPID=WZ/58012/2026, CRMID=\r\nPole \"FakturaID\" "
+                                            "nie może być puste"));
+    EXPECT_EQ(Rows(Erp(), "select Id from dbo.Wymiana_Danych where Typ_obiektu = "
+                          "'WydanieZMagazynuEXID'"),
+              (std::vector<std::string>{"58098"}));
+}
+
 } // namespace
