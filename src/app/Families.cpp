@@ -5,6 +5,7 @@
 #include "exchange/FamilyRegistry.h"
 #include "objects/customers/CustomersFamily.h"
 #include "objects/products/ProductsFamily.h"
+#include "objects/receivables/ReceivablesFamily.h"
 #include "objects/sales/SalesFeedbackFamily.h"
 #include "objects/warehouse/WarehouseFamily.h"
 
@@ -18,6 +19,7 @@ exchange::TFamilyRegistry RegisterAll() {
     objects::customers::RegisterCustomersFamily(registry);
     objects::products::RegisterProductsFamily(registry);
     objects::warehouse::RegisterWarehouseFamily(registry);
+    objects::receivables::RegisterReceivablesFamily(registry);
     crm::RegisterWarehouseProcedures(registry);
     objects::sales::RegisterSalesFeedbackFamily(registry);
     crm::RegisterSalesProcedures(registry);

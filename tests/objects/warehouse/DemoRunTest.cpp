@@ -49,9 +49,11 @@ protected:
 TEST_F(WarehouseDemoRun, EveryQueueMovesItsDocumentsAndTheLogSaysWhyTheOthersStay) {
     const app::ProcessingRunResult r = RunKinds(WarehouseKinds);
     ASSERT_TRUE(r.Started);
-    // ERP_WydanieZMagazynu also runs the sales number feedback of the demo:
-    // 3 items processed and 3 refused on purpose (tests/objects/sales).
-    constexpr int FeedbackProcessed = 3, FeedbackFailed = 3;
+    // ERP_WydanieZMagazynu also runs the sales number feedback of the demo
+    // (3 items processed, 3 refused on purpose: tests/objects/sales) and the
+    // issue-number feedback of the receivables' demo (one row applied, one
+    // without its invoice refused).
+    constexpr int FeedbackProcessed = 3 + 1, FeedbackFailed = 3 + 1;
     EXPECT_EQ(r.ProcessedItems, 9 + FeedbackProcessed);
     EXPECT_EQ(r.FailedItems, 5 + FeedbackFailed);
 

@@ -1,0 +1,164 @@
+// Receivables and the warehouse identifier feedback end to end on real
+// embedded databases, real files and the deployed style sheets: settlements
+// pending in the ERP go through the receivable queue and mark their CRM
+// invoices as paid; feedback rows go through the feedback queue and give the
+// ERP issue's number to the two CRM warehouse documents of each invoice.
+// Printed per queue: items per second, milliseconds per item, the flushes per
+// item (exchange files and embedded databases), beside the flush latency of
+// the disk and a plain SQLite one-row-commit loop measured in the same run.
+//
+//   build/bin/bench_receivables [ITEMS]      (default 300; TMPDIR picks the disk)
+
+#include "support/DiskBaseline.h"
+#include "support/TestInstallation.h"
+
+#include "app/EmbeddedInstallation.h"
+#include "app/ProgramModules.h"
+#include "app/RunEnvironment.h"
+#include "core/DurableFile.h"
+#include "core/Progress.h"
+#include "db/EmbeddedDatabase.h"
+#include "db/Query.h"
+#include "exchange/ExchangeListQueue.h"
+#include "objects/receivables/M2CNaleznoscListQueue.h"
+#include "objects/warehouse/M2CDokMagEXIDListQueue.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+using namespace pelmora;
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Commits of the plain SQLite baseline.
+constexpr int BaselineCommits = 200;
+
+double Seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// n settled invoices (ERP, exchange rows, CRM) and n feedback rows with two
+// CRM warehouse documents each.
+void AddWork(db::Connection& crm, db::Connection& erp, int n) {
+    erp.BeginTransaction();
+    crm.BeginTransaction();
+    for (int i = 1; i <= n; ++i) {
+        const std::string doc = std::to_string(100000 + i), issue = std::to_string(200000 + i);
+        const std::string number = "'FP/B/" + std::to_string(i) + "'";
+        erp.Execute("insert into CDN.TraNag (TrN_TrNID, TrN_TypDokumentu, TrN_NumerPelny, "
+                    "TrN_Korekta) values (" +
+                    doc + ", 302, " + number + ", 0)");
+        erp.Execute("insert into dbo.Wymiana_Danych (Id, Id_obiektu, Typ_obiektu, Data_operacji) "
+                    "values (" +
+                    doc + ", " + doc + ", 'ROZLICZONA', '2026-03-20 09:00:00')");
+        crm.Execute(
+            "insert into dba.ZLECENIE_SP (ZSP_ID, ZSP_EXID, ZSP_FLAGA2, ZSP_FLAGA7) values (" +
+            doc + ", " + number + ", 104, 0)");
+        erp.Execute(
+            "insert into CDN.TraNag (TrN_TrNID, TrN_TypDokumentu, TrN_NumerPelny) values (" +
+            issue + ", 306, 'WZ/B/" + std::to_string(i) + "')");
+        erp.Execute("insert into dbo.Wymiana_Danych (Id, Id_obiektu, Typ_obiektu, Data_operacji, "
+                    "Num1) values (" +
+                    issue + ", " + issue + ", 'WydanieZMagazynuEXID', '2026-03-20 09:00:00', " +
+                    doc + ")");
+        for (int k = 0; k < 2; ++k)
+            crm.Execute(
+                "insert into dba.DOKUMENT_MAG (DMG_ID, DMG_FLAGA2, DMG_FLAGA3, DMG_DZIECKO) "
+                "values (" +
+                std::to_string(300000 + 2 * i + k) + ", " + (k ? "205" : "203") + ", 1, " + doc +
+                ")");
+    }
+    crm.Commit();
+    erp.Commit();
+}
+
+// A queue of class Q as the driver builds it for `entry`.
+template <class Q>
+std::unique_ptr<Q> NewQueue(app::TDM_Main& dm, app::TRunEnvironment& environment,
+                            const std::string& entry, exchange::t_dokument_mag kind) {
+    auto queue = std::make_unique<Q>(environment);
+    queue->CrmConnection = &dm.CRM_Connection;
+    queue->ErpConnection = &dm.ERP_Connection;
+    queue->WarehouseKind = kind;
+    auto serializer = dm.CreateSerializer();
+    serializer->LoadFromFile((fs::path(dm.Settings->XMLSubDir) / "ObjectRules.xml").string());
+    serializer->LoadObject(&queue->Rules, entry);
+    return queue;
+}
+
+// Items per second of one Process of `queue` over its n items, printed.
+double Measure(const char* what, app::TDM_Main& dm, exchange::TObjectListQueue& queue, int n,
+               double latency) {
+    const std::uint64_t files = core::DurableFlushCount();
+    const std::uint64_t databases = db::EmbeddedFlushCount();
+    const Clock::time_point start = Clock::now();
+    queue.Process();
+    const double seconds = Seconds(start);
+    if (dm.Progress().Processed() != n || dm.Progress().Failed() != 0) {
+        std::fprintf(stderr, "%s: processed %d and failed %d of %d\n", what,
+                     dm.Progress().Processed(), dm.Progress().Failed(), n);
+        std::exit(1);
+    }
+    const double perItem = seconds / n;
+    std::printf("%-22s %5d items: %7.1f items/s, %6.2f ms per item (= %5.1f disk flushes); "
+                "flushes per item: %.2f exchange-file, %.2f database\n",
+                what, n, n / seconds, perItem * 1000, perItem / latency,
+                static_cast<double>(core::DurableFlushCount() - files) / n,
+                static_cast<double>(db::EmbeddedFlushCount() - databases) / n);
+    return n / seconds;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int n = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
+    test::TestInstallation installation;
+    const fs::path deploy = app::DeployDirectory();
+    if (deploy.empty()) {
+        std::fprintf(stderr, "no deployment folder\n");
+        return 1;
+    }
+    const fs::path data = installation.Path(test::TestInstallation::DbFolder);
+    app::CreateEmbeddedCrmDatabase(data, test::TestInstallation::CrmCatalog, true);
+    app::CreateEmbeddedErpDatabase(data, test::TestInstallation::ErpCatalog, true);
+    fs::copy_file(deploy / "ObjectRules.xml", installation.Path("XML") / "ObjectRules.xml",
+                  fs::copy_options::overwrite_existing);
+    for (const auto& e : fs::directory_iterator(deploy))
+        if (e.path().extension() == ".xsl")
+            fs::copy_file(e.path(), installation.Path("Transformacje") / e.path().filename(),
+                          fs::copy_options::overwrite_existing);
+
+    app::ProgramModules modules;
+    app::TDM_Main& dm = modules.Main();
+    if (!dm.ConnectionsReady) {
+        std::fprintf(stderr, "start-up failed\n");
+        return 1;
+    }
+    AddWork(dm.CRM_Connection, dm.ERP_Connection, n);
+
+    const fs::path work = installation.Path("Work");
+    const double latency = test::FlushLatencySeconds(work);
+    const test::PlainCommits plain = test::PlainSqliteCommits(work, BaselineCommits);
+    std::printf("disk: flush latency %.3f ms; plain SQLite (WAL, synchronous=FULL): %.1f "
+                "commits/s, %.2f flushes per commit\n",
+                latency * 1000, plain.PerSecond, plain.FlushesPerCommit);
+
+    app::TRunEnvironment environment(dm);
+    auto receivables = NewQueue<objects::receivables::TM2CNaleznoscListQueue>(
+        dm, environment, "ERP_Naleznosc", exchange::dmUnDef);
+    const double paid = Measure("receivables", dm, *receivables, n, latency);
+    auto feedback = NewQueue<objects::warehouse::TM2CDokMagEXIDListQueue>(
+        dm, environment, "ERP_EXID_WydanieZMagazynu", exchange::dmWydanieZMagazynu);
+    const double numbered = Measure("issue number feedback", dm, *feedback, n, latency);
+    std::printf("items per second / plain SQLite commits per second: receivables %.3f, "
+                "feedback %.3f\n",
+                paid / plain.PerSecond, numbered / plain.PerSecond);
+    return 0;
+}
