@@ -4,6 +4,7 @@
 #include "exchange/FamilyRegistry.h"
 #include "objects/customers/CustomersFamily.h"
 #include "objects/products/ProductsFamily.h"
+#include "objects/sales/SalesFamily.h"
 #include "objects/warehouse/WarehouseFamily.h"
 
 namespace pelmora::app {
@@ -15,6 +16,7 @@ exchange::TFamilyRegistry RegisterAll() {
     exchange::TFamilyRegistry registry;
     objects::customers::RegisterCustomersFamily(registry);
     objects::products::RegisterProductsFamily(registry);
+    objects::sales::RegisterSalesFamily(registry);
     objects::warehouse::RegisterWarehouseFamily(registry);
     crm::RegisterWarehouseProcedures(registry);
     return registry;
