@@ -69,15 +69,22 @@ TDM_ZlecenieSP::TDM_ZlecenieSP(db::Connection& crm, db::Connection& erp)
                                                   "BZd_DokumentID=:FakturaId AND "
                                                   "BZd_DokumentTyp=1"),
       // NOTE: the type codes are those of the posting (308 orders, 302 invoices).
-      Q_ERPFindZamowienieCRM(erp, SqlLines({"select TrN_TrNID, TrN_NumerPelny from CDN.TraNag",
+      Q_ERPFindZamowienieCRM(erp, SqlLines({"select TrN_TrNID from CDN.TraNag",
                                             " where TrN_TypDokumentu = 308 and",
-                                            "       TrN_NumerObcy = :NumerObcy",
+                                            "       (TrN_NumerObcy = :NumerObcy or",
+                                            "        TrN_Opis = :Znacznik)",
                                             " order by TrN_TrNID"})),
-      Q_ERPFindFakturaCRM(erp, SqlLines({"select TrN_TrNID, TrN_NumerPelny from CDN.TraNag",
+      Q_ERPFindFakturaCRM(erp, SqlLines({"select TrN_TrNID from CDN.TraNag",
                                          " where TrN_TypDokumentu = 302 and",
-                                         "       TrN_NumerString = :NumerString and",
-                                         "       TrN_NumerNr = :Numer",
+                                         "       (TrN_Opis = :Znacznik or",
+                                         "        (TrN_NumerString = :NumerString and",
+                                         "         TrN_NumerNr = :Numer))",
                                          " order by TrN_TrNID"})),
+      Q_ERPFindKPCRM(erp, SqlLines({"select BZp_BZpID from CDN.BnkZapisy",
+                                    " where BZp_Kierunek = 1 and BZp_Opis = :Znacznik",
+                                    " order by BZp_BZpID"})),
+      Q_ERPFindRozliczenieKP(erp, SqlLines({"select BRo_BRoID from CDN.BnkRozliczenia",
+                                            " where BRo_BZpID = :DokumentID"})),
       Q_ERPFindKolejkaEXID(erp, SqlLines({"select Id from dbo.Wymiana_Danych",
                                           " where Id_obiektu = :IdObiektu and",
                                           "       Typ_obiektu = :Typ"})) {}
@@ -109,6 +116,8 @@ void TDM_ZlecenieSP::CloseQueries() {
                          &Q_ERPFindFakutraZdarzenieDoRozliczenia,
                          &Q_ERPFindZamowienieCRM,
                          &Q_ERPFindFakturaCRM,
+                         &Q_ERPFindKPCRM,
+                         &Q_ERPFindRozliczenieKP,
                          &Q_ERPFindKolejkaEXID})
         q->Close();
 }

@@ -7,10 +7,14 @@
 // invoice, and the settlement of a cash receipt against the invoice it pays.
 //
 // Every path after the application object exists releases it (UnlockApp).
-// A posting happens once: before an order or invoice is created, the ERP is
-// asked for a document that already carries this CRM number (a posting that a
-// stop cut short after the ERP saved it); such a document is finished, not
-// created again. A cash receipt is found by its number likewise.
+//
+// A posting happens once. The document carries a mark of its CRM document
+// ("CRM " and the CRM key) as its description from the ERP's Save on, in the
+// same transaction as the document itself; before anything is created the
+// ERP is asked for a document with this mark, or (orders) with this CRM
+// number as its foreign number, or (invoices) with this number written back.
+// Such a document is what a posting cut short after the Save left: it is
+// finished (issue feedback, number write-back, settlement), not created again.
 
 #include "objects/sales/ERPZlecenieSPObject.h"
 
@@ -124,8 +128,15 @@ private:
     bool QueueIssueFeedback();
     bool WriteBackNumber();
     void Settle();
-    // An order or invoice this CRM number already made in the ERP; its id.
+    // The document a posting of this CRM document already made in the ERP; its id.
     std::optional<int> FindPosted();
+    // The remaining steps for a document FindPosted found.
+    bool FinishPosted(int id);
+    // The description that marks the document as this CRM document's;
+    // Null when the file names no CRM key.
+    core::Variant Mark() const;
+    // The automation's wait after a save (none for an automation that
+    // finishes its work inside Save).
     void Wait() const;
     // UnlockApp and every object dropped; failures ignored.
     void Release();
@@ -137,7 +148,6 @@ private:
     std::shared_ptr<TErpLogin> login_;
     std::shared_ptr<TErpSession> session_;
     std::shared_ptr<TErpRecord> document_;
-    std::chrono::milliseconds wait_{0};
 };
 
 void TErpPosting::Release() {
@@ -154,8 +164,10 @@ void TErpPosting::Release() {
 }
 
 void TErpPosting::Wait() const {
-    if (wait_.count() > 0)
-        std::this_thread::sleep_for(wait_);
+    // Asked afresh each time: the setting may change between two waits.
+    const std::chrono::milliseconds wait = o_.Context->Automation->SaveWait();
+    if (wait.count() > 0)
+        std::this_thread::sleep_for(wait);
 }
 
 bool TErpPosting::Run() {
@@ -164,7 +176,6 @@ bool TErpPosting::Run() {
         const TExchangeContext& ctx = *o_.Context;
         if (ctx.Automation == nullptr)
             throw TErpAutomationError(ErrNoAutomation);
-        wait_ = ctx.Automation->SaveWait();
         app_ = ctx.Automation->CreateApplication(ctx.ErpLogin.InstallDir);
         app_->LockApp(LockMode, LockWaitMs);
         try {
@@ -190,44 +201,59 @@ bool TErpPosting::Run() {
     }
 }
 
+core::Variant TErpPosting::Mark() const {
+    if (IsEmptyValue(o_.EXID))
+        return core::Variant::Null();
+    return "CRM " + o_.EXID.ToString();
+}
+
 std::optional<int> TErpPosting::FindPosted() {
     std::optional<core::Variant> id;
     if (IsOrder()) {
-        id = db::FirstFieldValue(dm_.Q_ERPFindZamowienieCRM, {{"NumerObcy", Numer()}},
-                                 "TrN_TrNID");
+        id = db::FirstFieldValue(dm_.Q_ERPFindZamowienieCRM,
+                                 {{"NumerObcy", Numer()}, {"Znacznik", Mark()}}, "TrN_TrNID");
     } else if (IsInvoice()) {
-        const size_t slash = Numer().find('/');
-        if (slash == std::string::npos || Numer().find('/', slash + 1) == std::string::npos)
-            return std::nullopt; // a number that cannot be written back was never written
-        TNumberParts parts;
+        // A number that cannot be written back was never written: only the mark counts.
+        TNumberParts parts{0, std::string()};
         try {
             parts = SplitNumber(Numer(), "@numer");
         } catch (const std::exception&) {
-            return std::nullopt;
         }
         id = db::FirstFieldValue(dm_.Q_ERPFindFakturaCRM,
-                                 {{"NumerString", parts.Template}, {"Numer", parts.Sequence}},
+                                 {{"Znacznik", Mark()},
+                                  {"NumerString", parts.Template.empty()
+                                                      ? core::Variant::Null()
+                                                      : core::Variant(parts.Template)},
+                                  {"Numer", parts.Sequence}},
                                  "TrN_TrNID");
+    } else if (IsCashReceipt()) {
+        id = db::FirstFieldValue(dm_.Q_ERPFindKPCRM, {{"Znacznik", Mark()}}, "BZp_BZpID");
     }
     if (!id || id->IsUnassigned())
         return std::nullopt;
     return id->ToInt();
 }
 
+bool TErpPosting::FinishPosted(int id) {
+    o_.ID = std::to_string(id);
+    o_.FoundPosted = true;
+    log_.AddInfo(core::Format(MsgAlreadyPosted, {o_.Numer, o_.ID}));
+    if (IsInvoice() && !QueueIssueFeedback())
+        return false;
+    if (!WriteBackNumber())
+        return false;
+    if (IsCashReceipt() && !db::HasRow(dm_.Q_ERPFindRozliczenieKP, {{"DokumentID", id}}))
+        Settle();
+    return true;
+}
+
 bool TErpPosting::Post() {
-    if (IsOrder() || IsInvoice()) {
-        if (const auto posted = FindPosted()) {
-            o_.ID = std::to_string(*posted);
-            o_.FoundPosted = true;
-            log_.AddInfo(core::Format(MsgAlreadyPosted, {o_.Numer, o_.ID}));
-            if (IsInvoice() && !QueueIssueFeedback())
-                return false;
-            return WriteBackNumber();
-        }
-    }
+    if (const auto posted = FindPosted())
+        return FinishPosted(*posted);
     CreateDocument(); // step 8
     if (IsCashReceipt()) {
-        // Step 9: a cash receipt of this number is there already.
+        // Step 9: a cash receipt of this number is there already (not this
+        // CRM document's: that one FindPosted finds).
         if (db::HasRow(dm_.Q_ERP_FindKP, {{"NumerPelny", Numer()}})) {
             log_.AddError(core::Format(MsgKpExists, {o_.Numer}));
             return false;
@@ -243,6 +269,7 @@ bool TErpPosting::Post() {
     }
     if (IsOrder())
         document_->Put("Bufor", 1); // step 14: the order stays in the buffer
+    document_->Put("Opis", Mark()); // saved with the document: FindPosted finds it
     SaveDocument();                 // step 15
     if (IsInvoice() && !QueueIssueFeedback()) // step 16
         return false;
