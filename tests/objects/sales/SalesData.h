@@ -133,6 +133,47 @@ inline std::vector<std::string> CrmPaymentStatements(const CrmPayment& p) {
     };
 }
 
+// The ERP side the postings need: the company and the operator's password of
+// the test installation's login (ADMIN / tajne / Firma Testowa), contractors
+// 1001 to 1003, products 2001 to 2006, the order warehouse 1 and the
+// warehouses of the Magazyn codes 3 (2), 10 (6) and 16 (19), three payment
+// forms, and the cash registers "Kasa PH1" (reports 1-14 and 15-31 March
+// 2026) and "Kasa PH5" (March 2026).
+inline std::vector<std::string> ErpMasterData() {
+    std::vector<std::string> s = {
+        "insert into CDN.Firmy (Fir_FirID, Fir_Nazwa) values (1, 'Firma Testowa')",
+        "update CDN.Operatorzy set Ope_Haslo = 'tajne' where Ope_Kod = 'ADMIN'",
+        "insert into CDN.FormyPlatnosci (FPl_FPlId, FPl_Nazwa, FPl_Typ, FPl_Termin) values (1, "
+        "'Gotówka', 1, 0)",
+        "insert into CDN.FormyPlatnosci (FPl_FPlId, FPl_Nazwa, FPl_Typ, FPl_Termin) values (2, "
+        "'Przelew', 2, 14)",
+        "insert into CDN.FormyPlatnosci (FPl_FPlId, FPl_Nazwa, FPl_Typ, FPl_Termin) values (3, "
+        "'gotówka_termin', 1, 7)",
+        "insert into CDN.BnkRachunki (BRa_BRaID, BRa_Symbol, BRa_Nazwa) values (1, 'KPH1', 'Kasa "
+        "PH1')",
+        "insert into CDN.BnkRachunki (BRa_BRaID, BRa_Symbol, BRa_Nazwa) values (5, 'KPH5', 'Kasa "
+        "PH5')",
+        "insert into CDN.BnkRaporty (BRp_BRpID, BRp_BRaID, BRp_NumerPelny, BRp_DataDok, "
+        "BRp_DataZam, BRp_Zamkniety) values (1, 1, 'RK/1/2026/KPH1', '2026-03-01', '2026-03-14', 0)",
+        "insert into CDN.BnkRaporty (BRp_BRpID, BRp_BRaID, BRp_NumerPelny, BRp_DataDok, "
+        "BRp_DataZam, BRp_Zamkniety) values (2, 1, 'RK/2/2026/KPH1', '2026-03-15', '2026-03-31', 0)",
+        "insert into CDN.BnkRaporty (BRp_BRpID, BRp_BRaID, BRp_NumerPelny, BRp_DataDok, "
+        "BRp_DataZam, BRp_Zamkniety) values (3, 5, 'RK/1/2026/KPH5', '2026-03-01', '2026-03-31', 0)",
+    };
+    for (int id : {1001, 1002, 1003})
+        s.push_back("insert into CDN.Kontrahenci (Knt_KntId, Knt_Nazwa1) values (" +
+                    std::to_string(id) + ", 'Kontrahent " + std::to_string(id) + "')");
+    for (int id = 2001; id <= 2006; ++id)
+        s.push_back("insert into CDN.Towary (Twr_TwrId, Twr_Kod, Twr_Nazwa, Twr_JM, Twr_Stawka, "
+                    "Twr_NieAktywny) values (" + std::to_string(id) + ", 'T" + std::to_string(id) +
+                    "', 'Towar " + std::to_string(id) + "', 'szt.', 23.00, 0)");
+    for (const auto& [id, symbol] : {std::pair{1, "MAG"}, std::pair{2, "MAG03"},
+                                     std::pair{6, "MAG10"}, std::pair{19, "MAG16"}})
+        s.push_back("insert into CDN.Magazyny (Mag_MagId, Mag_Symbol, Mag_Nazwa) values (" +
+                    std::to_string(id) + ", '" + symbol + "', 'Magazyn " + symbol + "')");
+    return s;
+}
+
 // A GUID of the tests' own documents: n in its last group.
 inline std::string Guid(int n) {
     char text[39];

@@ -5,6 +5,7 @@
 
 #include "SalesData.h"
 
+#include "erp/RecordingAutomation.h"
 #include "exchange/ExchangeContext.h"
 #include "objects/sales/C2MZlecenieSPListQueue.h"
 #include "objects/sales/CRMZlecenieSPObject.h"
@@ -69,6 +70,57 @@ protected:
         return Scalar(Crm(), "select PAY_STATUS from dbo.PAYMENT where PAY_GUID = '" + guid + "'")
             .ToString();
     }
+};
+
+// The same with the ERP side the postings need, and the program's automation
+// (the stand-in on the embedded ERP database) behind a recording one, so a
+// test sees the calls a posting made.
+class SalesPostingFixture : public SalesFixture {
+protected:
+    void SetUp() override {
+        SalesFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ExecAll(Erp(), sales::ErpMasterData());
+        ASSERT_NE(Dm().ErpAutomation, nullptr);
+        standIn_ = Dm().ErpAutomation;
+        recorder_ = std::make_unique<erp::TRecordingAutomation>(*standIn_);
+        Dm().ErpAutomation = recorder_.get();
+    }
+    void TearDown() override {
+        if (recorder_)
+            Dm().ErpAutomation = standIn_;
+        SalesFixture::TearDown();
+    }
+
+    erp::TCallLog& Calls() { return recorder_->Log(); }
+
+    // One Process of the queue of `kind`; its counts.
+    struct Outcome {
+        int Total = 0, Processed = 0, Failed = 0;
+        bool operator==(const Outcome&) const = default;
+    };
+    Outcome Run(exchange::t_zlecenie_sp kind) {
+        auto q = NewC2M(kind);
+        q->Process();
+        return {Dm().Progress().Total(), Dm().Progress().Processed(), Dm().Progress().Failed()};
+    }
+
+    // What the ERP holds: documents of a type, cash entries, settlements.
+    int ErpDocuments(int type) { return Count(Erp(), "CDN.TraNag", "TrN_TypDokumentu = " + std::to_string(type)); }
+    int CashEntries() { return Count(Erp(), "CDN.BnkZapisy"); }
+    int Settlements() { return Count(Erp(), "CDN.BnkRozliczenia"); }
+    // The exchange files the queue left for the ERP.
+    int TargetFiles() {
+        int n = 0;
+        for (const std::string& f : WorkFiles())
+            if (f.find("_ERP__") != std::string::npos)
+                ++n;
+        return n;
+    }
+
+    exchange::TErpAutomation* standIn_ = nullptr; // the program's own
+    std::unique_ptr<erp::TRecordingAutomation> recorder_;
 };
 
 } // namespace pelmora::test
