@@ -146,6 +146,7 @@ bool TDM_Main::ReadIniFile() {
     ErpOperatorPassword = ini.ReadString(ErpSection, "Haslo");
     ErpCompany = ini.ReadString(ErpSection, "Firma");
     ErpInstallDir = ini.ReadString(ErpSection, "Optima_Sciezka");
+    ErpSaveWait = ini.ReadString(ErpSection, "Optima_CzekaniePoZapisie");
     ErpLogin.Server = ini.ReadString(ErpSection, "Optima_Serwer_Bazy");
     ErpLogin.Database = ini.ReadString(ErpSection, "Optima_Nazwa_Bazy");
     ErpLogin.User = ini.ReadString(ErpSection, "Optima_UzytkownikBazy");
@@ -217,7 +218,25 @@ bool TDM_Main::OpenConnections() {
         LogCause(*log_, e);
         return false;
     }
+    CreateErpAutomation();
     return true;
+}
+
+void TDM_Main::CreateErpAutomation() {
+    // An ERP reached through ODBC has no automation on this system.
+    standIn_ = erp::TErpStandIn::ForConnection(ErpConnectionString, ProgramDir);
+    ErpAutomation = standIn_.get();
+    if (!standIn_ || core::Trim(ErpSaveWait).empty())
+        return;
+    const std::string text = core::Trim(ErpSaveWait);
+    char* end = nullptr;
+    const long ms = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || ms < 0)
+        log_->AddWarning(core::Format(
+            "Nieprawidłowa wartość Optima_CzekaniePoZapisie: %s; czekanie po zapisie: %d ms",
+            {text, static_cast<int>(standIn_->SaveWait().count())}));
+    else
+        standIn_->SetSaveWait(std::chrono::milliseconds(ms));
 }
 
 void TDM_Main::CloseQueries() {

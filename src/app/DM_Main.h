@@ -13,6 +13,7 @@
 #include "core/Log.h"
 #include "core/Progress.h"
 #include "db/Connection.h"
+#include "erp/StandInAutomation.h"
 #include "exchange/DataModule.h"
 #include "exchange/ExchangeContext.h"
 #include "exchange/SharedOperations.h"
@@ -112,6 +113,9 @@ public:
     std::string ErpOperatorPassword; // Haslo
     std::string ErpCompany;          // Firma
     std::string ErpInstallDir;       // Optima_Sciezka: made current before the COM login
+    // Optima_CzekaniePoZapisie: milliseconds a posting waits after each save;
+    // empty: what the automation asks for (its SaveWait()).
+    std::string ErpSaveWait;
 
     // True unless some start-up step failed; only ever goes from true to false.
     bool ConnectionsReady = true;
@@ -163,6 +167,11 @@ public:
     exchange::TErpAutomation* ErpAutomation = nullptr;
 
 private:
+    // Where the ERP database is embedded, the ERP's automation is its
+    // stand-in, made once the ERP connection is open.
+    void CreateErpAutomation();
+    std::unique_ptr<erp::TErpStandIn> standIn_;
+
     void Startup(const StartupOptions& options);
     bool OpenConnections();
     void CloseQueries();
