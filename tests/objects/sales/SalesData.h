@@ -139,10 +139,12 @@ inline std::vector<std::string> CrmPaymentStatements(const CrmPayment& p) {
 // warehouses of the Magazyn codes 3 (2), 10 (6) and 16 (19), three payment
 // forms, and the cash registers "Kasa PH1" (reports 1-14 and 15-31 March
 // 2026) and "Kasa PH5" (March 2026).
-inline std::vector<std::string> ErpMasterData() {
+// `company` and `password`: those of another installation's login.
+inline std::vector<std::string> ErpMasterData(const std::string& company = "Firma Testowa",
+                                              const std::string& password = "tajne") {
     std::vector<std::string> s = {
-        "insert into CDN.Firmy (Fir_FirID, Fir_Nazwa) values (1, 'Firma Testowa')",
-        "update CDN.Operatorzy set Ope_Haslo = 'tajne' where Ope_Kod = 'ADMIN'",
+        "insert into CDN.Firmy (Fir_FirID, Fir_Nazwa) values (1, '" + company + "')",
+        "update CDN.Operatorzy set Ope_Haslo = '" + password + "' where Ope_Kod = 'ADMIN'",
         "insert into CDN.FormyPlatnosci (FPl_FPlId, FPl_Nazwa, FPl_Typ, FPl_Termin) values (1, "
         "'Gotówka', 1, 0)",
         "insert into CDN.FormyPlatnosci (FPl_FPlId, FPl_Nazwa, FPl_Typ, FPl_Termin) values (2, "
