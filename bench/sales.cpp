@@ -80,7 +80,8 @@ int main() {
         sales::CrmOrder o{sales::Guid(100000 + i), "ZAM/" + std::to_string(i + 1) + "/2026"};
         o.Lines.clear();
         for (int l = 0; l < LinesPerOrder; ++l)
-            o.Lines.push_back(sales::CrmLine{501 + l % 4, double(1 + l), 2.5 + l, double(l % 2) * 5});
+            o.Lines.push_back(
+                sales::CrmLine{501 + l % 4, double(1 + l), 2.5 + l, double(l % 2) * 5});
         for (std::string& s : sales::CrmOrderStatements(o))
             crm.push_back(std::move(s));
     }

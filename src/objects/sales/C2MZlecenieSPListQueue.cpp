@@ -14,10 +14,14 @@ TDM_ZlecenieSP& TC2MZlecenieSPListQueue::Module() const {
 
 db::Query* TC2MZlecenieSPListQueue::SelectQuery() {
     switch (DocumentKind) {
-    case zsZamowienie: return &Module().Q_CRMFindZamowienia;
-    case zsFaktura: return &Module().Q_CRMFindFaktury;
-    case zsKasaPrzyjela: return &Module().Q_CRMFindKP;
-    default: return nullptr;
+    case zsZamowienie:
+        return &Module().Q_CRMFindZamowienia;
+    case zsFaktura:
+        return &Module().Q_CRMFindFaktury;
+    case zsKasaPrzyjela:
+        return &Module().Q_CRMFindKP;
+    default:
+        return nullptr;
     }
 }
 

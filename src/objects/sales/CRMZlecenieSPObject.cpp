@@ -62,14 +62,22 @@ std::string CashRegisterOf(const core::Variant& repId) {
     if (!core::TryStrToInt64(core::Trim(repId.ToString()), id))
         return {};
     switch (id) {
-    case 3: return "Kasa PH1";
-    case 4: return "Kasa PH2";
-    case 5: return "Kasa PH3";
-    case 6: return "Kasa PH4";
-    case 10: return "Kasa PH5";
-    case 12: return "Kasa PH6";
-    case 13: return "Kasa PH7";
-    default: return {};
+    case 3:
+        return "Kasa PH1";
+    case 4:
+        return "Kasa PH2";
+    case 5:
+        return "Kasa PH3";
+    case 6:
+        return "Kasa PH4";
+    case 10:
+        return "Kasa PH5";
+    case 12:
+        return "Kasa PH6";
+    case 13:
+        return "Kasa PH7";
+    default:
+        return {};
     }
 }
 
@@ -104,8 +112,8 @@ void TCRMZlecenieSPObject::AssignCashRegister() {
 bool TCRMZlecenieSPObject::LoadFromXML() {
     if (StandardLoadFromXML())
         return true;
-    Log().AddError(core::Format(MsgUnreadableFile,
-                                {std::filesystem::path(XmlFilePath).filename().string()}));
+    Log().AddError(
+        core::Format(MsgUnreadableFile, {std::filesystem::path(XmlFilePath).filename().string()}));
     return false;
 }
 
@@ -161,10 +169,10 @@ bool TCRMZlecenieSPObject::LoadOrderHeader() {
     const core::Variant term = field("DIC_ENUM");
     DataWystawienia = begin;
     DataRealizacji = field("ORD_REALIZATION_DATE");
-    DataPlatnosci = begin.IsUnassigned()
-                        ? core::Variant::Null()
-                        : core::Variant::FromDate(begin.ToDate() +
-                                                  (term.IsUnassigned() ? 0 : term.ToInt()));
+    DataPlatnosci =
+        begin.IsUnassigned()
+            ? core::Variant::Null()
+            : core::Variant::FromDate(begin.ToDate() + (term.IsUnassigned() ? 0 : term.ToInt()));
     TerminPlatnosci = term;
     WartoscBrutto = FloatOrNull(field("ORD_TOTAL_GROSS"));
     SposobPlatnosci = PaymentFormName(field("ORD_ID_PAYMENT"));
@@ -190,8 +198,8 @@ bool TCRMZlecenieSPObject::LoadOrderPositions() {
     for (; !q.Eof(); q.Next()) {
         TCRMZlecenieSPPozycjeCollectionItem& p = *Pozycje.Add();
         const core::Variant product = q.FieldByName("POR_EXID_PRO");
-        p.ProduktEXID = product.IsUnassigned() ? core::Variant::Null()
-                                               : core::Variant(product.ToInt());
+        p.ProduktEXID =
+            product.IsUnassigned() ? core::Variant::Null() : core::Variant(product.ToInt());
         p.Ilosc = q.FieldByName("ORP_QUANTITY");
         p.Rabat = FloatOrNull(q.FieldByName("ORP_DISCOUNT"));
         p.CenaJednostkowa = FloatOrNull(q.FieldByName("ORP_LIST_PRICE_NET"));

@@ -69,25 +69,23 @@ TDM_ZlecenieSP::TDM_ZlecenieSP(db::Connection& crm, db::Connection& erp)
                                                   "BZd_DokumentID=:FakturaId AND "
                                                   "BZd_DokumentTyp=1"),
       // NOTE: the type codes are those of the posting (308 orders, 302 invoices).
-      Q_ERPFindZamowienieCRM(erp, SqlLines({"select TrN_TrNID from CDN.TraNag",
-                                            " where TrN_TypDokumentu = 308 and",
-                                            "       (TrN_NumerObcy = :NumerObcy or",
-                                            "        TrN_Opis = :Znacznik)",
-                                            " order by TrN_TrNID"})),
-      Q_ERPFindFakturaCRM(erp, SqlLines({"select TrN_TrNID from CDN.TraNag",
-                                         " where TrN_TypDokumentu = 302 and",
-                                         "       (TrN_Opis = :Znacznik or",
-                                         "        (TrN_NumerString = :NumerString and",
-                                         "         TrN_NumerNr = :Numer))",
-                                         " order by TrN_TrNID"})),
+      Q_ERPFindZamowienieCRM(
+          erp, SqlLines({"select TrN_TrNID from CDN.TraNag", " where TrN_TypDokumentu = 308 and",
+                         "       (TrN_NumerObcy = :NumerObcy or", "        TrN_Opis = :Znacznik)",
+                         " order by TrN_TrNID"})),
+      Q_ERPFindFakturaCRM(
+          erp, SqlLines({"select TrN_TrNID from CDN.TraNag", " where TrN_TypDokumentu = 302 and",
+                         "       (TrN_Opis = :Znacznik or",
+                         "        (TrN_NumerString = :NumerString and",
+                         "         TrN_NumerNr = :Numer))", " order by TrN_TrNID"})),
       Q_ERPFindKPCRM(erp, SqlLines({"select BZp_BZpID from CDN.BnkZapisy",
                                     " where BZp_Kierunek = 1 and BZp_Opis = :Znacznik",
                                     " order by BZp_BZpID"})),
       Q_ERPFindRozliczenieKP(erp, SqlLines({"select BRo_BRoID from CDN.BnkRozliczenia",
                                             " where BRo_BZpID = :DokumentID"})),
-      Q_ERPFindKolejkaEXID(erp, SqlLines({"select Id from dbo.Wymiana_Danych",
-                                          " where Id_obiektu = :IdObiektu and",
-                                          "       Typ_obiektu = :Typ"})) {}
+      Q_ERPFindKolejkaEXID(
+          erp, SqlLines({"select Id from dbo.Wymiana_Danych", " where Id_obiektu = :IdObiektu and",
+                         "       Typ_obiektu = :Typ"})) {}
 
 TDM_ZlecenieSP::~TDM_ZlecenieSP() {
     CloseQueries();

@@ -39,7 +39,7 @@ core::Variant TextOrNull(const core::Variant& v) {
 int SourceWarehouseOf(const std::string& magazyn) {
     // Magazyn -> MagazynZrodlowyID; exact texts.
     static const std::pair<const char*, int> table[] = {
-        {"3", 2}, {"4", 3}, {"5", 4}, {"6", 5}, {"10", 6},
+        {"3", 2},  {"4", 3},  {"5", 4},   {"6", 5},   {"10", 6},
         {"12", 7}, {"13", 8}, {"16", 19}, {"18", 20},
     };
     for (const auto& [text, id] : table)
@@ -60,8 +60,8 @@ const core::TClassInfo& TERPZlecenieSPObject::StaticClass() {
 bool TERPZlecenieSPObject::LoadFromXML() {
     if (StandardLoadFromXML())
         return true;
-    Log().AddError(core::Format(MsgUnreadableFile,
-                                {std::filesystem::path(XmlFilePath).filename().string()}));
+    Log().AddError(
+        core::Format(MsgUnreadableFile, {std::filesystem::path(XmlFilePath).filename().string()}));
     return false;
 }
 
@@ -93,8 +93,7 @@ bool TERPZlecenieSPObject::SetUpLoadKind() {
 }
 
 bool TERPZlecenieSPObject::LoadFromDB() {
-    if (ZlecenieSP == zsZamowienie || ZlecenieSP == zsKasaPrzyjela ||
-        ZlecenieSP == zsKasaWydala) {
+    if (ZlecenieSP == zsZamowienie || ZlecenieSP == zsKasaPrzyjela || ZlecenieSP == zsKasaWydala) {
         Log().AddError(MsgLoadRefused);
         return false;
     }

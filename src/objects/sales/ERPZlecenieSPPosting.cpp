@@ -48,8 +48,9 @@ constexpr const char* MsgNoCashReport =
 constexpr const char* MsgKpExists = "W systemie Optima isteniej juz dokument KP o numerze \"%s\"";
 constexpr const char* MsgNoPaymentForm = "W systemie Optima brak formy płatności \"%s\"";
 constexpr const char* MsgAddProduct = "Błąd podczas dodwania produktu id=%s";
-constexpr const char* MsgNoIssue = "W systemie Optima brak jest dokumentu wydania z magazynu "
-                                   "powiązanego\n\rz obiektem faktury o numerze w systemie Optima %s";
+constexpr const char* MsgNoIssue =
+    "W systemie Optima brak jest dokumentu wydania z magazynu "
+    "powiązanego\n\rz obiektem faktury o numerze w systemie Optima %s";
 constexpr const char* MsgSaved = "Zapisano dokument o numerze %s";
 constexpr const char* MsgNumberChange =
     "Błąd zmiany numeru %s w systemie ERP na dokumencie ID=%d\r\nPrawdopodobnie numer nie jest "
@@ -179,8 +180,8 @@ bool TErpPosting::Run() {
         app_ = ctx.Automation->CreateApplication(ctx.ErpLogin.InstallDir);
         app_->LockApp(LockMode, LockWaitMs);
         try {
-            login_ = app_->Login(ctx.ErpLogin.Operator, ctx.ErpLogin.Password,
-                                 ctx.ErpLogin.Company);
+            login_ =
+                app_->Login(ctx.ErpLogin.Operator, ctx.ErpLogin.Password, ctx.ErpLogin.Company);
         } catch (const std::exception&) {
             log_.AddError(MsgLogin);
             Release();
@@ -219,13 +220,13 @@ std::optional<int> TErpPosting::FindPosted() {
             parts = SplitNumber(Numer(), "@numer");
         } catch (const std::exception&) {
         }
-        id = db::FirstFieldValue(dm_.Q_ERPFindFakturaCRM,
-                                 {{"Znacznik", Mark()},
-                                  {"NumerString", parts.Template.empty()
-                                                      ? core::Variant::Null()
-                                                      : core::Variant(parts.Template)},
-                                  {"Numer", parts.Sequence}},
-                                 "TrN_TrNID");
+        id = db::FirstFieldValue(
+            dm_.Q_ERPFindFakturaCRM,
+            {{"Znacznik", Mark()},
+             {"NumerString",
+              parts.Template.empty() ? core::Variant::Null() : core::Variant(parts.Template)},
+             {"Numer", parts.Sequence}},
+            "TrN_TrNID");
     } else if (IsCashReceipt()) {
         id = db::FirstFieldValue(dm_.Q_ERPFindKPCRM, {{"Znacznik", Mark()}}, "BZp_BZpID");
     }
@@ -261,16 +262,16 @@ bool TErpPosting::Post() {
     }
     if (!document_)
         throw TErpAutomationError(ErrNoDocument);
-    SetParties();                        // step 10
-    SetDates();                          // step 11
+    SetParties(); // step 10
+    SetDates();   // step 11
     if (!IsCashReceipt()) {
         if (!SetPaymentForm() || !AddElements()) // steps 12, 13
             return false;
     }
     if (IsOrder())
-        document_->Put("Bufor", 1); // step 14: the order stays in the buffer
-    document_->Put("Opis", Mark()); // saved with the document: FindPosted finds it
-    SaveDocument();                 // step 15
+        document_->Put("Bufor", 1);           // step 14: the order stays in the buffer
+    document_->Put("Opis", Mark());           // saved with the document: FindPosted finds it
+    SaveDocument();                           // step 15
     if (IsInvoice() && !QueueIssueFeedback()) // step 16
         return false;
     if (!WriteBackNumber()) // step 17
@@ -298,8 +299,8 @@ void TErpPosting::CreateDocument() {
         auto doc = s.CreateObject("CDN.DokumentyHaMag")->AddNew();
         doc->Put("Rodzaj", "302000");
         doc->Put("TypDokumentu", 302);
-        const int warehouse = SourceWarehouseOf(o_.Magazyn.IsUnassigned() ? std::string()
-                                                                          : o_.Magazyn.ToString());
+        const int warehouse =
+            SourceWarehouseOf(o_.Magazyn.IsUnassigned() ? std::string() : o_.Magazyn.ToString());
         if (warehouse == 0) {
             log_.AddError(core::Format(MsgNoWarehouse, {o_.Magazyn}));
             return;
@@ -315,10 +316,12 @@ void TErpPosting::CreateDocument() {
             log_.AddError(core::Format(MsgNoCashReport, {o_.RejestrKasowy, o_.DataRealizacji}));
             return;
         }
-        auto account = s.CreateObject("CDN.Rachunki")->Item("BRa_BRaID=" + std::to_string(accountId));
+        auto account =
+            s.CreateObject("CDN.Rachunki")->Item("BRa_BRaID=" + std::to_string(accountId));
         doc->PutRecord("Rachunek", account);
         doc->Numerator()->Put("Rejestr", account->Symbol());
-        auto report = s.CreateObject("CDN.RaportyKB")->Item("BRp_BRpID=" + std::to_string(reportId));
+        auto report =
+            s.CreateObject("CDN.RaportyKB")->Item("BRp_BRpID=" + std::to_string(reportId));
         doc->PutRecord("RaportKB", report);
         doc->Put("DataDok", o_.DataRealizacji);
         doc->Put("Kwota", o_.Kwota);
@@ -385,7 +388,8 @@ bool TErpPosting::SetPaymentForm() {
         log_.AddError(core::Format(MsgNoPaymentForm, {o_.SposobPlatnosci}));
         return false;
     }
-    auto form = session_->CreateObject("CDN.FormyPlatnosci", true)->Item("FPl_FPlId=" + id->ToString());
+    auto form =
+        session_->CreateObject("CDN.FormyPlatnosci", true)->Item("FPl_FPlId=" + id->ToString());
     document_->PutRecord("FormaPlatnosci", form);
     document_->Put("Termin", core::FormatDateTime("yyyy-mm-dd", o_.DataPlatnosci.ToDate()));
     return true;
@@ -465,7 +469,8 @@ bool TErpPosting::WriteBackNumber() {
                             {{"Numer", o_.Numer}, {"DokumentId", o_.ID}});
         transaction.Commit();
     } catch (const std::exception& e) {
-        log_.AddError(core::Format(MsgNumberChange, {o_.Numer, o_.ID.ToInt(), core::Trim(e.what())}));
+        log_.AddError(
+            core::Format(MsgNumberChange, {o_.Numer, o_.ID.ToInt(), core::Trim(e.what())}));
         return false;
     }
     if (!IsCashReceipt())
@@ -475,9 +480,9 @@ bool TErpPosting::WriteBackNumber() {
 
 void TErpPosting::Settle() {
     try {
-        const auto invoice = db::FirstFieldValue(dm_.Q_ERPFindFakturaIDZwiazaneZKp,
-                                                 {{"NumerFakturyEXID", o_.FakturaEXIDZwiazanaZKP}},
-                                                 "Trn_trnId");
+        const auto invoice =
+            db::FirstFieldValue(dm_.Q_ERPFindFakturaIDZwiazaneZKp,
+                                {{"NumerFakturyEXID", o_.FakturaEXIDZwiazanaZKP}}, "Trn_trnId");
         if (!invoice || invoice->IsUnassigned()) {
             log_.AddError(core::Format(MsgSettleNoInvoice, {o_.Numer}));
             return;

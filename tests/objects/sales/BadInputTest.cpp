@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 
 using namespace pelmora;
 using core::LogLevel;
@@ -45,7 +45,11 @@ TEST_F(SalesBadInputTest, EachCaseFailsWithItsMessageAndLeavesItsFileAndNothingI
     const BadCase cases[] = {
         {"payment form", zsZamowienie, [](CrmOrder& o, CrmPayment&) { o.Payment = 16; },
          "W systemie Optima brak formy płatności \"Za pobraniem\""},
-        {"warehouse", zsFaktura, [](CrmOrder& o, CrmPayment&) { o.TaskType = 2; o.Rep = 7; },
+        {"warehouse", zsFaktura,
+         [](CrmOrder& o, CrmPayment&) {
+             o.TaskType = 2;
+             o.Rep = 7;
+         },
          "W systemie Optima brak magazynu o symbolu id=7"},
         {"cash report", zsKasaPrzyjela, [](CrmOrder&, CrmPayment& p) { p.Date = "2027-02-10"; },
          "W systemie Optima brak rejestru o nazwie id=Kasa PH1\n\rlub rejestr istnieje ale nie "
@@ -75,7 +79,8 @@ TEST_F(SalesBadInputTest, EachCaseFailsWithItsMessageAndLeavesItsFileAndNothingI
         const size_t from = EntryCount();
         Calls().Clear();
         EXPECT_EQ(Run(c.Kind), (Outcome{1, 0, 1}));
-        EXPECT_TRUE(LoggedPart(LogLevel::Error, c.Message)) << ::testing::PrintToString(Errors(from));
+        EXPECT_TRUE(LoggedPart(LogLevel::Error, c.Message))
+            << ::testing::PrintToString(Errors(from));
         EXPECT_EQ(ErpRecords(), 0);
         EXPECT_EQ(TargetFiles(), 1);
         EXPECT_EQ(Calls().Texts().back(), "Application.UnlockApp()");

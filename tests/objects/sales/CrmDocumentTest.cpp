@@ -63,8 +63,8 @@ TEST_F(CrmSalesDocumentTest, AnOrderLoadsItsHeaderAndItsLinesInProductNameOrder)
 
 TEST(CrmSalesPaymentForm, TheCrmPaymentIdGivesTheFormName) {
     const std::pair<int, const char*> cases[] = {
-        {1, "Gotówka"},       {2, "Przelew"},        {8, "Przelew"},      {9, "gotówka_termin"},
-        {15, "gotówka_termin"}, {16, "Za pobraniem"}, {17, ""},             {0, ""},
+        {1, "Gotówka"},         {2, "Przelew"},       {8, "Przelew"}, {9, "gotówka_termin"},
+        {15, "gotówka_termin"}, {16, "Za pobraniem"}, {17, ""},       {0, ""},
     };
     for (const auto& [id, name] : cases)
         EXPECT_EQ(objects::sales::PaymentFormName(id), name) << id;

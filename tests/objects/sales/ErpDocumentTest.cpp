@@ -24,32 +24,33 @@ protected:
             return;
         // Invoice 501 (two lines) for contractor 1002, its correction 502 of
         // both lines, and invoice 503 without lines.
-        for (const char* s : {
-                 "insert into CDN.TraNag (TrN_TrNID, TrN_TypDokumentu, TrN_NumerPelny, TrN_PodID, "
-                 "TrN_FPlId, TrN_DataWys, TrN_Termin, TrN_RazemBrutto, TrN_Opis, TrN_Korekta) "
-                 "values (501, 302, 'FA/501/2026', 1002, 2, '2026-03-02', '2026-03-16', 61.5, "
-                 "'Uwagi ERP', 0)",
-                 "insert into CDN.TraNag (TrN_TrNID, TrN_TypDokumentu, TrN_NumerPelny, TrN_PodID, "
-                 "TrN_FPlId, TrN_DataWys, TrN_Termin, TrN_RazemBrutto, TrN_Korekta, TrN_ZwrId) "
-                 "values (502, 302, 'FAKOR/1/2026', 1002, 2, '2026-03-05', '2026-03-19', -12.3, "
-                 "1, 501)",
-                 "insert into CDN.TraNag (TrN_TrNID, TrN_TypDokumentu, TrN_NumerPelny, TrN_PodID, "
-                 "TrN_FPlId) values (503, 302, 'FA/503/2026', 1001, 1)",
-                 "insert into CDN.TraElem (TrE_TrEID, TrE_TrNId, TrE_Lp, TrE_TwrId, TrE_Ilosc, "
-                 "TrE_Jm, TrE_Cena0, TrE_CenaW, TrE_Rabat, TrE_Stawka) values (1, 501, 1, 2001, 5, "
-                 "'szt.', 10, 9.5, 5, 23)",
-                 "insert into CDN.TraElem (TrE_TrEID, TrE_TrNId, TrE_Lp, TrE_TwrId, TrE_Ilosc, "
-                 "TrE_Jm, TrE_Cena0, TrE_CenaW, TrE_Rabat, TrE_Stawka) values (2, 501, 2, 2002, 2, "
-                 "'kg', 3, 3, 0, 8)",
-                 "insert into CDN.TraElem (TrE_TrEID, TrE_TrNId, TrE_Lp, TrE_TwrId, TrE_Ilosc, "
-                 "TrE_IloscKW, TrE_Jm, TrE_Cena0, TrE_CenaW, TrE_Rabat, TrE_Stawka) values (3, 502, "
-                 "1, 2001, 4, 5, 'szt.', 10, 9.5, 5, 23)",
-                 "insert into CDN.TraElem (TrE_TrEID, TrE_TrNId, TrE_Lp, TrE_TwrId, TrE_Ilosc, "
-                 "TrE_IloscKW, TrE_Jm, TrE_Cena0, TrE_CenaW, TrE_Rabat, TrE_Stawka) values (4, 502, "
-                 "2, 2002, 1, 2, 'kg', 3, 3, 0, 8)",
-                 "insert into dbo.Wymiana_Danych (Id, Id_obiektu, Typ_obiektu) values (7, 501, "
-                 "'FAKTURA')",
-             })
+        for (
+            const char* s : {
+                "insert into CDN.TraNag (TrN_TrNID, TrN_TypDokumentu, TrN_NumerPelny, TrN_PodID, "
+                "TrN_FPlId, TrN_DataWys, TrN_Termin, TrN_RazemBrutto, TrN_Opis, TrN_Korekta) "
+                "values (501, 302, 'FA/501/2026', 1002, 2, '2026-03-02', '2026-03-16', 61.5, "
+                "'Uwagi ERP', 0)",
+                "insert into CDN.TraNag (TrN_TrNID, TrN_TypDokumentu, TrN_NumerPelny, TrN_PodID, "
+                "TrN_FPlId, TrN_DataWys, TrN_Termin, TrN_RazemBrutto, TrN_Korekta, TrN_ZwrId) "
+                "values (502, 302, 'FAKOR/1/2026', 1002, 2, '2026-03-05', '2026-03-19', -12.3, "
+                "1, 501)",
+                "insert into CDN.TraNag (TrN_TrNID, TrN_TypDokumentu, TrN_NumerPelny, TrN_PodID, "
+                "TrN_FPlId) values (503, 302, 'FA/503/2026', 1001, 1)",
+                "insert into CDN.TraElem (TrE_TrEID, TrE_TrNId, TrE_Lp, TrE_TwrId, TrE_Ilosc, "
+                "TrE_Jm, TrE_Cena0, TrE_CenaW, TrE_Rabat, TrE_Stawka) values (1, 501, 1, 2001, 5, "
+                "'szt.', 10, 9.5, 5, 23)",
+                "insert into CDN.TraElem (TrE_TrEID, TrE_TrNId, TrE_Lp, TrE_TwrId, TrE_Ilosc, "
+                "TrE_Jm, TrE_Cena0, TrE_CenaW, TrE_Rabat, TrE_Stawka) values (2, 501, 2, 2002, 2, "
+                "'kg', 3, 3, 0, 8)",
+                "insert into CDN.TraElem (TrE_TrEID, TrE_TrNId, TrE_Lp, TrE_TwrId, TrE_Ilosc, "
+                "TrE_IloscKW, TrE_Jm, TrE_Cena0, TrE_CenaW, TrE_Rabat, TrE_Stawka) values (3, 502, "
+                "1, 2001, 4, 5, 'szt.', 10, 9.5, 5, 23)",
+                "insert into CDN.TraElem (TrE_TrEID, TrE_TrNId, TrE_Lp, TrE_TwrId, TrE_Ilosc, "
+                "TrE_IloscKW, TrE_Jm, TrE_Cena0, TrE_CenaW, TrE_Rabat, TrE_Stawka) values (4, 502, "
+                "2, 2002, 1, 2, 'kg', 3, 3, 0, 8)",
+                "insert into dbo.Wymiana_Danych (Id, Id_obiektu, Typ_obiektu) values (7, 501, "
+                "'FAKTURA')",
+            })
             Exec(Erp(), s);
     }
     std::unique_ptr<objects::sales::TERPZlecenieSPObject> Load(exchange::t_zlecenie_sp kind,

@@ -60,7 +60,7 @@ TEST_F(SalesPostingTest, AnInvoiceGetsItsCrmNumberItsRepsWarehouseAndBuyerAndRec
     CrmOrder invoice{Guid(22), "FV/15/2009"};
     invoice.TaskType = 2;
     invoice.Status = 1;
-    invoice.Rep = 16; // Magazyn "16": warehouse 19
+    invoice.Rep = 16;                          // Magazyn "16": warehouse 19
     invoice.Customer = test::sales::CustomerB; // paid by 1003
     Add(invoice);
     EXPECT_EQ(Run(zsFaktura), (Outcome{1, 1, 0}));

@@ -124,8 +124,8 @@ inline std::vector<std::string> CrmPaymentStatements(const CrmPayment& p) {
         "insert into dbo.PAYMENT (PAY_GUID, PAY_GUID_CUS_PAY, PAY_GUID_CUS_SELL, PAY_ID_ORG, "
         "PAY_ID_USR, PAY_NAME, PAY_AMOUNT, PAY_CREATE_DATE, PAY_STATUS) values (" +
             Text(p.Guid) + ", " + Text(p.Customer) + ", " + Text(p.Customer) + ", 1, " +
-            std::to_string(p.Rep) + ", " + Text(p.Name) + ", " + std::to_string(p.Amount) +
-            ", " + Text(p.Date) + ", " + std::to_string(p.Status) + ")",
+            std::to_string(p.Rep) + ", " + Text(p.Name) + ", " + std::to_string(p.Amount) + ", " +
+            Text(p.Date) + ", " + std::to_string(p.Status) + ")",
         "insert into dbo.DUE values (" + Text(due) + ", " + Text(p.Customer) + ", " +
             Text(p.DueName) + ", " + std::to_string(p.Amount) + ")",
         "insert into dbo.DUE_PAYMENT values (" + Text(due) + ", " + Text(p.Guid) + ", " +
@@ -156,19 +156,23 @@ inline std::vector<std::string> ErpMasterData(const std::string& company = "Firm
         "insert into CDN.BnkRachunki (BRa_BRaID, BRa_Symbol, BRa_Nazwa) values (5, 'KPH5', 'Kasa "
         "PH5')",
         "insert into CDN.BnkRaporty (BRp_BRpID, BRp_BRaID, BRp_NumerPelny, BRp_DataDok, "
-        "BRp_DataZam, BRp_Zamkniety) values (1, 1, 'RK/1/2026/KPH1', '2026-03-01', '2026-03-14', 0)",
+        "BRp_DataZam, BRp_Zamkniety) values (1, 1, 'RK/1/2026/KPH1', '2026-03-01', '2026-03-14', "
+        "0)",
         "insert into CDN.BnkRaporty (BRp_BRpID, BRp_BRaID, BRp_NumerPelny, BRp_DataDok, "
-        "BRp_DataZam, BRp_Zamkniety) values (2, 1, 'RK/2/2026/KPH1', '2026-03-15', '2026-03-31', 0)",
+        "BRp_DataZam, BRp_Zamkniety) values (2, 1, 'RK/2/2026/KPH1', '2026-03-15', '2026-03-31', "
+        "0)",
         "insert into CDN.BnkRaporty (BRp_BRpID, BRp_BRaID, BRp_NumerPelny, BRp_DataDok, "
-        "BRp_DataZam, BRp_Zamkniety) values (3, 5, 'RK/1/2026/KPH5', '2026-03-01', '2026-03-31', 0)",
+        "BRp_DataZam, BRp_Zamkniety) values (3, 5, 'RK/1/2026/KPH5', '2026-03-01', '2026-03-31', "
+        "0)",
     };
     for (int id : {1001, 1002, 1003})
         s.push_back("insert into CDN.Kontrahenci (Knt_KntId, Knt_Nazwa1) values (" +
                     std::to_string(id) + ", 'Kontrahent " + std::to_string(id) + "')");
     for (int id = 2001; id <= 2006; ++id)
         s.push_back("insert into CDN.Towary (Twr_TwrId, Twr_Kod, Twr_Nazwa, Twr_JM, Twr_Stawka, "
-                    "Twr_NieAktywny) values (" + std::to_string(id) + ", 'T" + std::to_string(id) +
-                    "', 'Towar " + std::to_string(id) + "', 'szt.', 23.00, 0)");
+                    "Twr_NieAktywny) values (" +
+                    std::to_string(id) + ", 'T" + std::to_string(id) + "', 'Towar " +
+                    std::to_string(id) + "', 'szt.', 23.00, 0)");
     for (const auto& [id, symbol] : {std::pair{1, "MAG"}, std::pair{2, "MAG03"},
                                      std::pair{6, "MAG10"}, std::pair{19, "MAG16"}})
         s.push_back("insert into CDN.Magazyny (Mag_MagId, Mag_Symbol, Mag_Nazwa) values (" +

@@ -62,8 +62,8 @@ protected:
     }
 
     std::string OrderStatus(const std::string& guid) {
-        return Scalar(Crm(), "select ORD_ID_STATUS from dbo.ORDER_HEADER where ORD_GUID = '" +
-                                 guid + "'")
+        return Scalar(Crm(),
+                      "select ORD_ID_STATUS from dbo.ORDER_HEADER where ORD_GUID = '" + guid + "'")
             .ToString();
     }
     std::string PaymentStatus(const std::string& guid) {
@@ -107,7 +107,9 @@ protected:
     }
 
     // What the ERP holds: documents of a type, cash entries, settlements.
-    int ErpDocuments(int type) { return Count(Erp(), "CDN.TraNag", "TrN_TypDokumentu = " + std::to_string(type)); }
+    int ErpDocuments(int type) {
+        return Count(Erp(), "CDN.TraNag", "TrN_TypDokumentu = " + std::to_string(type));
+    }
     int CashEntries() { return Count(Erp(), "CDN.BnkZapisy"); }
     int Settlements() { return Count(Erp(), "CDN.BnkRozliczenia"); }
     // The exchange files the queue left for the ERP.

@@ -47,9 +47,9 @@ TEST_F(SalesStyleSheetTest, EveryKindKeepsItsKeyAndEveryPropertyItsName) {
     Add(invoice);
     CrmPayment payment{Guid(13), "KP/1/2026"};
     Add(payment);
-    for (const auto& [kind, guid] : {std::pair{zsZamowienie, order.Guid},
-                                     std::pair{zsFaktura, invoice.Guid},
-                                     std::pair{zsKasaPrzyjela, payment.Guid}}) {
+    for (const auto& [kind, guid] :
+         {std::pair{zsZamowienie, order.Guid}, std::pair{zsFaktura, invoice.Guid},
+          std::pair{zsKasaPrzyjela, payment.Guid}}) {
         KeyRoundTrip trip;
         auto erp = Through(kind, guid, trip);
         ASSERT_TRUE(trip.Transformed) << guid;
