@@ -270,8 +270,8 @@ TRecordingAutomation::TRecordingAutomation(TErpAutomation& inner,
                                            std::optional<std::chrono::milliseconds> saveWait)
     : inner_(inner), saveWait_(saveWait), log_(std::make_shared<TCallLog>()) {}
 
-std::unique_ptr<TErpApplication> TRecordingAutomation::CreateApplication(
-    const std::filesystem::path& installDir) {
+std::unique_ptr<TErpApplication>
+TRecordingAutomation::CreateApplication(const std::filesystem::path& installDir) {
     TShared shared{log_, std::make_shared<TCounters>()};
     Record(shared, "Automation", "CreateApplication", {installDir.string()});
     return std::make_unique<RApplication>(inner_.CreateApplication(installDir), shared);

@@ -66,8 +66,8 @@ public:
     explicit TRecordingAutomation(exchange::TErpAutomation& inner,
                                   std::optional<std::chrono::milliseconds> saveWait = {});
 
-    std::unique_ptr<exchange::TErpApplication> CreateApplication(
-        const std::filesystem::path& installDir) override;
+    std::unique_ptr<exchange::TErpApplication>
+    CreateApplication(const std::filesystem::path& installDir) override;
     std::chrono::milliseconds SaveWait() const override;
 
     TCallLog& Log() { return *log_; }

@@ -30,7 +30,8 @@
 //   Properties are checked by name (letter case aside): a member the record
 //   does not have raises, and a record put where another kind belongs raises.
 // - Save writes every new record of the session in one transaction of the ERP
-//   database, all or none; on failure it raises and nothing is written:
+//   database, all or none; on failure it raises, nothing is written and the
+//   records stay held (a later Save tries them again). What it writes:
 //   * order (308) / invoice (302): CDN.TraNag + CDN.TraElem, numbered by the
 //     definition's scheme per year (FA/12/2026 in TrN_NumerPelny,
 //     "FA/@numer/2026" in TrN_NumerString, 12 in TrN_NumerNr); line values
@@ -49,6 +50,10 @@
 //     for the smaller of the two open amounts; both open amounts go down; an
 //     invoice's event settled in full leaves the 'ROZLICZONA' row of the
 //     exchange table (Id_obiektu = the invoice). Nothing left to settle raises.
+//   * a document or cash entry given the property "NumerObcy" (its number in
+//     the CRM) carries it from this Save on (TrN_NumerObcy, BZp_NumerObcy),
+//     so a posting can find what an interrupted run saved before it wrote
+//     its number back.
 //   * feedback: a document or cash entry given the property "IdCRM" (the CRM
 //     identifier, a whole number) leaves its feedback row in
 //     dbo.Wymiana_Danych ("ZlecenieEXID", "FakturaEXID",
@@ -68,7 +73,18 @@
 #include <memory>
 #include <string>
 
+namespace pelmora::db {
+class Connection;
+}
+
 namespace pelmora::erp {
+
+// Makes `operatorName` with `password` an active operator of the ERP
+// database on `erp` and `company` its company (as the ERP's administrator
+// would), for installations and tests whose INI file names another login
+// than a fresh database has (operator ADMIN, empty password, no company).
+void AddErpLogin(db::Connection& erp, const std::string& operatorName, const std::string& password,
+                 const std::string& company);
 
 class TErpStandIn : public exchange::TErpAutomation {
 public:
@@ -83,8 +99,8 @@ public:
     static std::unique_ptr<TErpStandIn> ForConnection(const std::string& connectionString,
                                                       const std::filesystem::path& baseDir);
 
-    std::unique_ptr<exchange::TErpApplication> CreateApplication(
-        const std::filesystem::path& installDir) override;
+    std::unique_ptr<exchange::TErpApplication>
+    CreateApplication(const std::filesystem::path& installDir) override;
     std::chrono::milliseconds SaveWait() const override { return saveWait_; }
     void SetSaveWait(std::chrono::milliseconds wait) { saveWait_ = wait; }
 

@@ -43,6 +43,7 @@ const TPropertyRule PropertyRules[] = {
     {TRecordKind::Document, "Bufor", nullptr},
     {TRecordKind::Document, "Opis", nullptr},
     {TRecordKind::Document, "IdCRM", nullptr},
+    {TRecordKind::Document, "NumerObcy", nullptr},
     {TRecordKind::Document, "Podmiot", "CDN.Kontrahenci"},
     {TRecordKind::Document, "Odbiorca", "CDN.Kontrahenci"},
     {TRecordKind::Document, "FormaPlatnosci", "CDN.FormyPlatnosci"},
@@ -57,6 +58,7 @@ const TPropertyRule PropertyRules[] = {
     {TRecordKind::CashEntry, "Kierunek", nullptr},
     {TRecordKind::CashEntry, "Opis", nullptr},
     {TRecordKind::CashEntry, "IdCRM", nullptr},
+    {TRecordKind::CashEntry, "NumerObcy", nullptr},
     {TRecordKind::CashEntry, "Podmiot", "CDN.Kontrahenci"},
     {TRecordKind::CashEntry, "Rachunek", "CDN.Rachunki"},
     {TRecordKind::CashEntry, "RaportKB", "CDN.RaportyKB"},
@@ -74,12 +76,18 @@ const TPropertyRule* FindProperty(TRecordKind kind, std::string_view name) {
 
 std::string KindText(TRecordKind kind) {
     switch (kind) {
-    case TRecordKind::Found: return "rekord";
-    case TRecordKind::Document: return "dokument";
-    case TRecordKind::Element: return "element dokumentu";
-    case TRecordKind::CashEntry: return "zapis kasowy";
-    case TRecordKind::Settlement: return "rozliczenie";
-    case TRecordKind::Numerator: return "numerator";
+    case TRecordKind::Found:
+        return "rekord";
+    case TRecordKind::Document:
+        return "dokument";
+    case TRecordKind::Element:
+        return "element dokumentu";
+    case TRecordKind::CashEntry:
+        return "zapis kasowy";
+    case TRecordKind::Settlement:
+        return "rozliczenie";
+    case TRecordKind::Numerator:
+        return "numerator";
     }
     return "rekord";
 }
@@ -145,10 +153,17 @@ bool IsSetText(std::string_view statement) {
 
 // Checks each SET statement: a known option and a value it takes.
 void CheckSetText(std::string_view statement) {
-    static const char* const OnOffOptions[] = {
-        "ANSI_NULLS",  "ANSI_PADDING",         "ANSI_WARNINGS",      "ARITHABORT",
-        "NOCOUNT",     "CONCAT_NULL_YIELDS_NULL", "QUOTED_IDENTIFIER", "NUMERIC_ROUNDABORT",
-        "XACT_ABORT",  "ANSI_NULL_DFLT_ON",    "IMPLICIT_TRANSACTIONS"};
+    static const char* const OnOffOptions[] = {"ANSI_NULLS",
+                                               "ANSI_PADDING",
+                                               "ANSI_WARNINGS",
+                                               "ARITHABORT",
+                                               "NOCOUNT",
+                                               "CONCAT_NULL_YIELDS_NULL",
+                                               "QUOTED_IDENTIFIER",
+                                               "NUMERIC_ROUNDABORT",
+                                               "XACT_ABORT",
+                                               "ANSI_NULL_DFLT_ON",
+                                               "IMPLICIT_TRANSACTIONS"};
     size_t start = 0;
     while (start <= statement.size()) {
         size_t end = statement.find(';', start);
@@ -165,11 +180,11 @@ void CheckSetText(std::string_view statement) {
         bool ok = false;
         if (option == "DEADLOCK_PRIORITY")
             ok = value == "LOW" || value == "NORMAL" || value == "HIGH" ||
-                 (!value.empty() && std::all_of(value.begin() + (value[0] == '-'), value.end(),
-                                                 [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }));
+                 (!value.empty() &&
+                  std::all_of(value.begin() + (value[0] == '-'), value.end(),
+                              [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }));
         else if (std::find_if(std::begin(OnOffOptions), std::end(OnOffOptions),
-                              [&](const char* o) { return option == o; }) !=
-                 std::end(OnOffOptions))
+                              [&](const char* o) { return option == o; }) != std::end(OnOffOptions))
             ok = value == "ON" || value == "OFF";
         if (!ok)
             Raise("Nieprawidłowa instrukcja SET: " + part);
@@ -215,8 +230,7 @@ void TStandInRecord::CheckWritable(std::string_view property) const {
         Raise("Rekord " + std::string(collection_ ? collection_->ProgId : "") +
               " jest tylko do odczytu (" + std::string(property) + ")");
     if (Key)
-        Raise("Rekord został już zapisany; nie można zmienić właściwości " +
-              std::string(property));
+        Raise("Rekord został już zapisany; nie można zmienić właściwości " + std::string(property));
 }
 
 void TStandInRecord::Put(std::string_view property, const core::Variant& value) {
@@ -252,7 +266,8 @@ std::shared_ptr<exchange::TErpRecord> TStandInRecord::Numerator() {
     if (kind_ != TRecordKind::Document && kind_ != TRecordKind::CashEntry)
         Raise("Obiekt " + KindText(kind_) + " nie ma numeratora");
     if (!NumeratorRecord)
-        NumeratorRecord = std::make_shared<TStandInRecord>(TRecordKind::Numerator, Session(), nullptr);
+        NumeratorRecord =
+            std::make_shared<TStandInRecord>(TRecordKind::Numerator, Session(), nullptr);
     return NumeratorRecord;
 }
 
@@ -284,10 +299,9 @@ void TStandInRecord::UstawDokumentyKB(std::shared_ptr<exchange::TErpRecord> entr
     CheckWritable("UstawDokumentyKB");
     auto e = std::dynamic_pointer_cast<TStandInRecord>(entry);
     auto z = std::dynamic_pointer_cast<TStandInRecord>(event);
-    const bool entryOk =
-        e && (e->Kind() == TRecordKind::CashEntry ||
-              (e->Kind() == TRecordKind::Found && e->Collection() &&
-               std::string_view(e->Collection()->ProgId) == "CDN.ZapisyKB"));
+    const bool entryOk = e && (e->Kind() == TRecordKind::CashEntry ||
+                               (e->Kind() == TRecordKind::Found && e->Collection() &&
+                                std::string_view(e->Collection()->ProgId) == "CDN.ZapisyKB"));
     if (!entryOk)
         Raise("UstawDokumentyKB: pierwszy argument nie jest zapisem kasowym");
     if (!z || z->Kind() != TRecordKind::Found || !z->Collection() ||
@@ -320,8 +334,7 @@ const core::Variant& TStandInRecord::Field(std::string_view column) const {
 // ---- Collections.
 
 TStandInCollection::TStandInCollection(std::shared_ptr<TStandInSession> session,
-                                       const TCollectionKind* collection,
-                                       TStandInRecord* document)
+                                       const TCollectionKind* collection, TStandInRecord* document)
     : session_(session), keepAlive_(document ? nullptr : session), collection_(collection),
       document_(document) {}
 
@@ -455,12 +468,14 @@ std::shared_ptr<exchange::TErpLogin> TStandInApplication::Login(std::string_view
     auto login = std::make_shared<TStandInLogin>(connectionString_);
     bool operatorOk = false, companyOk = false;
     try {
-        db::Query ope(login->Database(),
-                      "select Ope_Haslo from CDN.Operatorzy where Ope_Kod = :Kod and Ope_Nieaktywny = 0");
+        db::Query ope(
+            login->Database(),
+            "select Ope_Haslo from CDN.Operatorzy where Ope_Kod = :Kod and Ope_Nieaktywny = 0");
         ope.SetParam("Kod", core::Variant(std::string(operatorName)));
         ope.Open();
         operatorOk = !ope.Eof() && ope.Field(0).ToString() == password;
-        db::Query firm(login->Database(), "select Fir_FirID from CDN.Firmy where Fir_Nazwa = :Nazwa");
+        db::Query firm(login->Database(),
+                       "select Fir_FirID from CDN.Firmy where Fir_Nazwa = :Nazwa");
         firm.SetParam("Nazwa", core::Variant(std::string(company)));
         firm.Open();
         companyOk = !firm.Eof();

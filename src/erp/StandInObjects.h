@@ -54,8 +54,7 @@ public:
                    const TCollectionKind* collection);
 
     void Put(std::string_view property, const core::Variant& value) override;
-    void PutRecord(std::string_view property,
-                   std::shared_ptr<exchange::TErpRecord> value) override;
+    void PutRecord(std::string_view property, std::shared_ptr<exchange::TErpRecord> value) override;
     std::shared_ptr<exchange::TErpRecord> Numerator() override;
     std::shared_ptr<exchange::TErpCollection> Elementy() override;
     core::Variant ID() override;
@@ -103,8 +102,8 @@ private:
 class TStandInCollection : public exchange::TErpCollection {
 public:
     // `collection` null: the elements of `document`.
-    TStandInCollection(std::shared_ptr<TStandInSession> session,
-                       const TCollectionKind* collection, TStandInRecord* document = nullptr);
+    TStandInCollection(std::shared_ptr<TStandInSession> session, const TCollectionKind* collection,
+                       TStandInRecord* document = nullptr);
     std::shared_ptr<exchange::TErpRecord> Item(std::string_view filter) override;
     std::shared_ptr<exchange::TErpRecord> AddNew() override;
 

@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
-#include <vector>
 #include <cstdlib>
 #include <initializer_list>
+#include <map>
 #include <utility>
+#include <vector>
 
 namespace pelmora::erp {
 
@@ -44,8 +44,8 @@ void Exec(db::Connection& db, const std::string& sql, TParams params) {
 }
 
 // The first row of a query; raises `missing` when there is none.
-std::map<std::string, core::Variant> Row(db::Connection& db, const std::string& sql,
-                                         TParams params, const std::string& missing) {
+std::map<std::string, core::Variant> Row(db::Connection& db, const std::string& sql, TParams params,
+                                         const std::string& missing) {
     db::Query query(db, sql);
     Bind(query, params).Open();
     if (query.Eof())
@@ -85,8 +85,7 @@ double NumberOf(const core::Variant& value, std::string_view property) {
         if (!text.empty() && end && *end == '\0')
             return d;
     }
-    Raise("Właściwość " + std::string(property) + ": \"" + value.ToString() +
-          "\" nie jest liczbą");
+    Raise("Właściwość " + std::string(property) + ": \"" + value.ToString() + "\" nie jest liczbą");
 }
 
 double NumberOr(const TStandInRecord& record, std::string_view property, double fallback) {
@@ -110,9 +109,10 @@ int64_t WholeOf(const core::Variant& value, std::string_view property) {
     return static_cast<int64_t>(d);
 }
 
-// A date put as a date, or as a text "yyyy-mm-dd" or "mm-dd-yyyy"; the day only.
+// A date put as a date (or its day count), or as a text "yyyy-mm-dd" or
+// "mm-dd-yyyy"; the day only.
 core::TDateTime DateOf(const core::Variant& value, std::string_view property) {
-    if (value.Type() == core::varDate)
+    if (value.Type() == core::varDate || value.IsFloat())
         return std::floor(value.ToDate());
     if (value.IsText()) {
         const std::string t = value.ToString().substr(0, 10);
@@ -126,8 +126,7 @@ core::TDateTime DateOf(const core::Variant& value, std::string_view property) {
         if (parsed && core::TryEncodeDate(y, m, d, out))
             return out;
     }
-    Raise("Właściwość " + std::string(property) + ": \"" + value.ToString() +
-          "\" nie jest datą");
+    Raise("Właściwość " + std::string(property) + ": \"" + value.ToString() + "\" nie jest datą");
 }
 
 core::TDateTime Today() {
@@ -211,7 +210,7 @@ struct THeader {
     core::TDateTime DataDok = 0, DataWys = 0, Termin = 0;
     int64_t Warehouse = 0;
     int64_t Buyer = 0;
-    core::Variant Recipient, PaymentForm, InvoiceId, Buffer, Description;
+    core::Variant Recipient, PaymentForm, InvoiceId, Buffer, Description, ForeignNumber;
     double Net = 0, Gross = 0;
 };
 
@@ -220,10 +219,12 @@ int64_t InsertDocument(db::Connection& db, const THeader& h, const std::vector<T
     const int64_t id = NextKey(db, "CDN.TraNag", "TrN_TrNID");
     Exec(db,
          "insert into CDN.TraNag (TrN_TrNID, TrN_TypDokumentu, TrN_Rodzaj, TrN_DDfId, "
-         "TrN_NumerPelny, TrN_NumerString, TrN_NumerNr, TrN_Bufor, TrN_Korekta, TrN_DataDok, "
+         "TrN_NumerPelny, TrN_NumerString, TrN_NumerNr, TrN_NumerObcy, TrN_Bufor, TrN_Korekta, "
+         "TrN_DataDok, "
          "TrN_DataWys, TrN_DataOpe, TrN_Termin, TrN_MagZrdId, TrN_PodID, TrN_OdbID, TrN_FPlId, "
          "TrN_FaId, TrN_RazemNetto, TrN_RazemBrutto, TrN_Opis) values (:Id, :Typ, :Rodzaj, "
-         ":DDf, :Pelny, :String, :Nr, :Bufor, 0, :DataDok, :DataWys, :DataDok, :Termin, :Mag, "
+         ":DDf, :Pelny, :String, :Nr, :Obcy, :Bufor, 0, :DataDok, :DataWys, :DataDok, :Termin, "
+         ":Mag, "
          ":Pod, :Odb, :FPl, :Fa, :Netto, :Brutto, :Opis)",
          {{"Id", core::Variant(id)},
           {"Typ", core::Variant(h.Type)},
@@ -232,6 +233,7 @@ int64_t InsertDocument(db::Connection& db, const THeader& h, const std::vector<T
           {"Pelny", core::Variant(h.Number.Full)},
           {"String", core::Variant(h.Number.String)},
           {"Nr", core::Variant(h.Number.Nr)},
+          {"Obcy", h.ForeignNumber},
           {"Bufor", h.Buffer},
           {"DataDok", DateValue(h.DataDok)},
           {"DataWys", DateValue(h.DataWys)},
@@ -298,8 +300,7 @@ int64_t SaveDocument(db::Connection& db, TStandInRecord& doc) {
         Raise("Dokument nie ma kontrahenta (Podmiot)");
     h.Warehouse = static_cast<int64_t>(RequiredNumber(doc, "MagazynZrodlowyID", what));
     Row(db, "select Mag_MagId from CDN.Magazyny where Mag_MagId = :Id",
-        {{"Id", core::Variant(h.Warehouse)}},
-        "Brak magazynu o id=" + std::to_string(h.Warehouse));
+        {{"Id", core::Variant(h.Warehouse)}}, "Brak magazynu o id=" + std::to_string(h.Warehouse));
     if (doc.ElementRecords.empty())
         Raise("Dokument nie ma elementów");
 
@@ -319,6 +320,8 @@ int64_t SaveDocument(db::Connection& db, TStandInRecord& doc) {
     h.Buffer = core::Variant(static_cast<int>(NumberOr(doc, "Bufor", 0) != 0 ? 1 : 0));
     if (const core::Variant* opis = doc.Value("Opis"))
         h.Description = *opis;
+    if (const core::Variant* obcy = doc.Value("NumerObcy"))
+        h.ForeignNumber = *obcy;
 
     std::vector<TLine> lines;
     for (const auto& element : doc.ElementRecords) {
@@ -357,9 +360,10 @@ int64_t SaveDocument(db::Connection& db, TStandInRecord& doc) {
 
     if (h.Type == TypeInvoice) {
         // The warehouse issue the ERP generates for an invoice.
-        const auto def = Row(db, "select DDf_DDfID, DDf_Numeracja from CDN.DefDokum where DDf_Symbol = :S",
-                             {{"S", core::Variant(IssueDefinition)}},
-                             std::string("Brak definicji dokumentu ") + IssueDefinition);
+        const auto def =
+            Row(db, "select DDf_DDfID, DDf_Numeracja from CDN.DefDokum where DDf_Symbol = :S",
+                {{"S", core::Variant(IssueDefinition)}},
+                std::string("Brak definicji dokumentu ") + IssueDefinition);
         THeader issue = h;
         issue.Type = TypeIssue;
         issue.Definition = def.at("DDF_DDFID").ToInt64();
@@ -368,6 +372,7 @@ int64_t SaveDocument(db::Connection& db, TStandInRecord& doc) {
         issue.InvoiceId = core::Variant(id);
         issue.Buffer = core::Variant(0);
         issue.Description = core::Variant("Wydanie do faktury " + h.Number.Full);
+        issue.ForeignNumber = core::Variant::Null();
         InsertDocument(db, issue, lines, -1);
         // The invoice's payment event.
         Exec(db,
@@ -398,8 +403,8 @@ int64_t SaveCashEntry(db::Connection& db, TStandInRecord& entry) {
     if (!report)
         Raise("Zapis kasowy nie ma raportu (RaportKB)");
     if (report->Field("BRp_BRaID").ToInt64() != *account->Key)
-        Raise("Raport " + report->Field("BRp_NumerPelny").ToString() +
-              " nie należy do rachunku " + account->Field("BRa_Symbol").ToString());
+        Raise("Raport " + report->Field("BRp_NumerPelny").ToString() + " nie należy do rachunku " +
+              account->Field("BRa_Symbol").ToString());
     if (report->Field("BRp_Zamkniety").ToInt() != 0)
         Raise("Raport " + report->Field("BRp_NumerPelny").ToString() + " jest zamknięty");
     const core::TDateTime date = DateOr(entry, "DataDok", Today());
@@ -423,9 +428,9 @@ int64_t SaveCashEntry(db::Connection& db, TStandInRecord& entry) {
     if (const core::Variant* reg = entry.NumeratorRecord->Value("Rejestr");
         reg && reg->ToString() != symbol)
         Raise("Rejestr numeracji " + reg->ToString() + " nie jest rachunkiem " + symbol);
-    const TNumber number = NextNumber(
-        db, definition->Field("DDf_Numeracja").ToString(), date, symbol,
-        "select max(BZp_NumerNr) from CDN.BnkZapisy where BZp_NumerString = :Numer", {});
+    const TNumber number =
+        NextNumber(db, definition->Field("DDf_Numeracja").ToString(), date, symbol,
+                   "select max(BZp_NumerNr) from CDN.BnkZapisy where BZp_NumerString = :Numer", {});
     core::Variant party;
     if (TStandInRecord* p = entry.RecordValue("Podmiot"))
         party = core::Variant(*p->Key);
@@ -433,8 +438,8 @@ int64_t SaveCashEntry(db::Connection& db, TStandInRecord& entry) {
     Exec(db,
          "insert into CDN.BnkZapisy (BZp_BZpID, BZp_BRaID, BZp_BRpID, BZp_DDfId, BZp_NumerPelny, "
          "BZp_NumerString, BZp_NumerNr, BZp_DataDok, BZp_Kierunek, BZp_Kwota, "
-         "BZp_KwotaRozliczona, BZp_PodmiotID, BZp_Opis) values (:Id, :Ra, :Rp, :DDf, :Pelny, "
-         ":String, :Nr, :Data, :Kier, :Kwota, 0, :Pod, :Opis)",
+         "BZp_KwotaRozliczona, BZp_PodmiotID, BZp_Opis, BZp_NumerObcy) values (:Id, :Ra, :Rp, "
+         ":DDf, :Pelny, :String, :Nr, :Data, :Kier, :Kwota, 0, :Pod, :Opis, :Obcy)",
          {{"Id", core::Variant(id)},
           {"Ra", core::Variant(*account->Key)},
           {"Rp", core::Variant(*report->Key)},
@@ -446,7 +451,8 @@ int64_t SaveCashEntry(db::Connection& db, TStandInRecord& entry) {
           {"Kier", core::Variant(direction)},
           {"Kwota", core::Variant(amount)},
           {"Pod", party},
-          {"Opis", entry.Value("Opis") ? *entry.Value("Opis") : core::Variant::Null()}});
+          {"Opis", entry.Value("Opis") ? *entry.Value("Opis") : core::Variant::Null()},
+          {"Obcy", entry.Value("NumerObcy") ? *entry.Value("NumerObcy") : core::Variant::Null()}});
     LeaveFeedback(db, entry, "WplataGotowkiEXID", id);
     return id;
 }
@@ -463,11 +469,11 @@ int64_t SaveSettlement(db::Connection& db, TStandInRecord& settlement) {
                            "where BZp_BZpID = :Id",
                            {{"Id", core::Variant(entryId)}},
                            "Brak zapisu kasowego o id=" + std::to_string(entryId));
-    const auto event = Row(db,
-                           "select BZd_Kwota, BZd_KwotaRozliczona, BZd_Kierunek, BZd_DokumentTyp, "
-                           "BZd_DokumentID from CDN.BnkZdarzenia where BZd_BZdId = :Id",
-                           {{"Id", core::Variant(eventId)}},
-                           "Brak zdarzenia o id=" + std::to_string(eventId));
+    const auto event =
+        Row(db,
+            "select BZd_Kwota, BZd_KwotaRozliczona, BZd_Kierunek, BZd_DokumentTyp, "
+            "BZd_DokumentID from CDN.BnkZdarzenia where BZd_BZdId = :Id",
+            {{"Id", core::Variant(eventId)}}, "Brak zdarzenia o id=" + std::to_string(eventId));
     if (entry.at("BZP_KIERUNEK").ToInt() != event.at("BZD_KIERUNEK").ToInt())
         Raise("Zapis kasowy i zdarzenie mają różne kierunki");
     const double entryOpen =
@@ -487,8 +493,7 @@ int64_t SaveSettlement(db::Connection& db, TStandInRecord& settlement) {
           {"Zd", core::Variant(eventId)},
           {"Kwota", core::Variant(amount)},
           {"Data", DateValue(Today())}});
-    Exec(db,
-         "update CDN.BnkZapisy set BZp_KwotaRozliczona = :Kwota where BZp_BZpID = :Id",
+    Exec(db, "update CDN.BnkZapisy set BZp_KwotaRozliczona = :Kwota where BZp_BZpID = :Id",
          {{"Kwota", core::Variant(Round2(entry.at("BZP_KWOTAROZLICZONA").ToDouble() + amount))},
           {"Id", core::Variant(entryId)}});
     const bool paid = eventOpen - amount < Nothing;
@@ -517,10 +522,17 @@ void TStandInSession::Save() {
         database_.BeginTransaction();
         for (TStandInRecord* record : saving) {
             switch (record->Kind()) {
-            case TRecordKind::Document: record->Key = SaveDocument(database_, *record); break;
-            case TRecordKind::CashEntry: record->Key = SaveCashEntry(database_, *record); break;
-            case TRecordKind::Settlement: record->Key = SaveSettlement(database_, *record); break;
-            default: break;
+            case TRecordKind::Document:
+                record->Key = SaveDocument(database_, *record);
+                break;
+            case TRecordKind::CashEntry:
+                record->Key = SaveCashEntry(database_, *record);
+                break;
+            case TRecordKind::Settlement:
+                record->Key = SaveSettlement(database_, *record);
+                break;
+            default:
+                break;
             }
         }
         database_.Commit();

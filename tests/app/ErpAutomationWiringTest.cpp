@@ -27,8 +27,8 @@ TEST(ErpAutomationWiring, EmbeddedErpGetsTheStandInWithTheConfiguredWait) {
         int WaitMs;
         bool Warning;
     };
-    for (const Case& c : {Case{nullptr, 0, false}, Case{"3000", 3000, false}, Case{" 250 ", 250, false},
-                          Case{"trzy", 0, true}, Case{"-5", 0, true}}) {
+    for (const Case& c : {Case{nullptr, 0, false}, Case{"3000", 3000, false},
+                          Case{" 250 ", 250, false}, Case{"trzy", 0, true}, Case{"-5", 0, true}}) {
         TestInstallation inst;
         if (c.Value) {
             inst.Set("OPTIMA", "Optima_CzekaniePoZapisie", c.Value);

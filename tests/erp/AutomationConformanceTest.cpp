@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include <sys/wait.h>
@@ -67,13 +68,14 @@ protected:
                                             const std::string& date = "03-15-2026") {
         auto doc = session.CreateObject("CDN.DokumentyHaMag")->AddNew();
         auto definitions = session.CreateObject("CDN.DefinicjeDokumentow");
-        doc->Numerator()->PutRecord("DefinicjaDokumentu",
-                                    definitions->Item(type == 308 ? "DDf_Symbol='RO'"
-                                                                  : "DDf_Symbol='FA'"));
+        doc->Numerator()->PutRecord(
+            "DefinicjaDokumentu",
+            definitions->Item(type == 308 ? "DDf_Symbol='RO'" : "DDf_Symbol='FA'"));
         doc->Put("Rodzaj", core::Variant(std::to_string(type * 1000)));
         doc->Put("TypDokumentu", core::Variant(type));
         doc->Put("MagazynZrodlowyID", core::Variant(type == 308 ? 1 : 2));
-        doc->PutRecord("Podmiot", session.CreateObject("CDN.Kontrahenci", true)->Item("Knt_KntID=1001"));
+        doc->PutRecord("Podmiot",
+                       session.CreateObject("CDN.Kontrahenci", true)->Item("Knt_KntID=1001"));
         doc->Put("DataDok", core::Variant(date));
         doc->Put("DataWys", core::Variant(date));
         doc->PutRecord("FormaPlatnosci",
@@ -99,16 +101,20 @@ protected:
                                                double amount, core::TDateTime date) {
         auto entry = session.CreateObject("CDN.ZapisyKB")->AddNew();
         entry->Numerator()->PutRecord(
-            "DefinicjaDokumentu", session.CreateObject("CDN.DefinicjeDokumentow")->Item("DDf_Symbol='KP'"));
-        auto acc = session.CreateObject("CDN.Rachunki")->Item("BRa_BRaID=" + std::to_string(account));
+            "DefinicjaDokumentu",
+            session.CreateObject("CDN.DefinicjeDokumentow")->Item("DDf_Symbol='KP'"));
+        auto acc =
+            session.CreateObject("CDN.Rachunki")->Item("BRa_BRaID=" + std::to_string(account));
         entry->PutRecord("Rachunek", acc);
         entry->Numerator()->Put("Rejestr", core::Variant(acc->Symbol()));
-        entry->PutRecord("RaportKB",
-                         session.CreateObject("CDN.RaportyKB")->Item("BRp_BRpID=" + std::to_string(report)));
+        entry->PutRecord(
+            "RaportKB",
+            session.CreateObject("CDN.RaportyKB")->Item("BRp_BRpID=" + std::to_string(report)));
         entry->Put("DataDok", core::Variant::FromDate(date));
         entry->Put("Kwota", core::Variant(amount));
         entry->Put("Kierunek", core::Variant(1));
-        entry->PutRecord("Podmiot", session.CreateObject("CDN.Kontrahenci", true)->Item("Knt_KntID=1001"));
+        entry->PutRecord("Podmiot",
+                         session.CreateObject("CDN.Kontrahenci", true)->Item("Knt_KntID=1001"));
         return entry;
     }
 
@@ -230,11 +236,11 @@ TYPED_TEST_P(AutomationConformance, ItemFindsExactlyOneRecord) {
     };
     const Case cases[] = {
         {"CDN.Kontrahenci", "Knt_KntID=1001", true},
-        {"CDN.Kontrahenci", "Knt_KntID=9999", false},   // none
-        {"CDN.Kontrahenci", "Knt_KntID=", false},       // no value (an empty id)
+        {"CDN.Kontrahenci", "Knt_KntID=9999", false},      // none
+        {"CDN.Kontrahenci", "Knt_KntID=", false},          // no value (an empty id)
         {"CDN.Kontrahenci", "Knt_Miasto='Gdańsk'", false}, // two
         {"CDN.Kontrahenci", "Knt_Miasto='Kraków'", true},
-        {"CDN.Kontrahenci", "Knt_Nieznana=1", false},   // no such column
+        {"CDN.Kontrahenci", "Knt_Nieznana=1", false}, // no such column
         {"CDN.Kontrahenci", "Knt_KntID=1001; drop table x", false},
         {"CDN.DefinicjeDokumentow", "DDf_Symbol='RO'", true},
         {"CDN.DefinicjeDokumentow", "DDf_Symbol='ro'", false},
@@ -268,7 +274,8 @@ TYPED_TEST_P(AutomationConformance, OrderIsSavedNumberedAndTotalled) {
     // 2 x 10.00 at 23 %: 20.00 / 24.60; 1.5 x 18.00 at 8 %: 27.00 / 29.16.
     EXPECT_EQ(this->Rows("select TrN_TypDokumentu, TrN_NumerPelny, TrN_NumerString, TrN_NumerNr, "
                          "TrN_Bufor, TrN_PodID, TrN_MagZrdId, TrN_FPlId, TrN_RazemNetto, "
-                         "TrN_RazemBrutto from CDN.TraNag where TrN_TrNID = " + std::to_string(id)),
+                         "TrN_RazemBrutto from CDN.TraNag where TrN_TrNID = " +
+                         std::to_string(id)),
               std::vector<std::string>{"308|RO/1/2026|RO/@numer/2026|1|1|1001|1|2|47|53,76"});
     EXPECT_EQ(this->Rows("select TrE_Lp, TrE_TwrId, TrE_Jm, TrE_CenaW, TrE_Stawka, "
                          "TrE_WartoscBrutto from CDN.TraElem where TrE_TrNId = " +
@@ -292,10 +299,12 @@ TYPED_TEST_P(AutomationConformance, InvoiceBringsItsIssueAndPaymentEvent) {
     const std::string id = invoice->ID().ToString();
     // 30.00 / 36.90 + 10.00 / 10.80.
     EXPECT_EQ(this->Rows("select TrN_NumerPelny, TrN_RazemNetto, TrN_RazemBrutto from CDN.TraNag "
-                         "where TrN_TrNID = " + id),
+                         "where TrN_TrNID = " +
+                         id),
               std::vector<std::string>{"FA/1/2026|40|47,7"});
     const auto issue = this->Rows("select TrN_TrNID, TrN_NumerPelny, TrN_MagZrdId, TrN_PodID from "
-                                  "CDN.TraNag where TrN_TypDokumentu = 306 and TrN_FaId = " + id);
+                                  "CDN.TraNag where TrN_TypDokumentu = 306 and TrN_FaId = " +
+                                  id);
     ASSERT_EQ(issue.size(), 1u);
     EXPECT_EQ(issue[0].substr(issue[0].find('|') + 1), "WZ/1/2026|2|1001");
     const std::string issueId = issue[0].substr(0, issue[0].find('|'));
@@ -303,7 +312,8 @@ TYPED_TEST_P(AutomationConformance, InvoiceBringsItsIssueAndPaymentEvent) {
                          issueId + " order by TrE_Lp"),
               (std::vector<std::string>{"3001|-3", "3002|-2"}));
     EXPECT_EQ(this->Rows("select BZd_DokumentTyp, BZd_NumerPelny, BZd_Kwota, BZd_KwotaRozliczona "
-                         "from CDN.BnkZdarzenia where BZd_DokumentID = " + id),
+                         "from CDN.BnkZdarzenia where BZd_DokumentID = " +
+                         id),
               std::vector<std::string>{"1|FA/1/2026|47,7|0"});
 }
 
@@ -334,19 +344,20 @@ TYPED_TEST_P(AutomationConformance, CashReceiptGoesIntoItsRegisterAndReport) {
     auto o = this->Open();
     auto entry = this->NewCashReceipt(*o.Session, 1, 2, 47.70, core::EncodeDate(2026, 3, 15));
     o.Session->Save();
-    EXPECT_EQ(this->Rows("select BZp_BRaID, BZp_BRpID, BZp_NumerPelny, BZp_NumerString, "
-                         "BZp_NumerNr, BZp_Kwota, BZp_Kierunek from CDN.BnkZapisy where BZp_BZpID = " +
-                         entry->ID().ToString()),
-              std::vector<std::string>{"1|2|KP/1/KPH1/2026|KP/@numerS/KPH1/2026|1|47,7|1"});
+    EXPECT_EQ(
+        this->Rows("select BZp_BRaID, BZp_BRpID, BZp_NumerPelny, BZp_NumerString, "
+                   "BZp_NumerNr, BZp_Kwota, BZp_Kierunek from CDN.BnkZapisy where BZp_BZpID = " +
+                   entry->ID().ToString()),
+        std::vector<std::string>{"1|2|KP/1/KPH1/2026|KP/@numerS/KPH1/2026|1|47,7|1"});
     o.App->UnlockApp();
     // A report of another account, a date outside the report, a closed report.
     struct Case {
         int Account, Report;
         core::TDateTime Date;
     };
-    for (const Case& c : {Case{1, 3, core::EncodeDate(2026, 3, 15)},
-                          Case{1, 1, core::EncodeDate(2026, 3, 15)},
-                          Case{1, 4, core::EncodeDate(2026, 4, 2)}}) {
+    for (const Case& c :
+         {Case{1, 3, core::EncodeDate(2026, 3, 15)}, Case{1, 1, core::EncodeDate(2026, 3, 15)},
+          Case{1, 4, core::EncodeDate(2026, 4, 2)}}) {
         auto s = this->Open();
         this->NewCashReceipt(*s.Session, c.Account, c.Report, 10, c.Date);
         EXPECT_THROW(s.Session->Save(), TErpAutomationError) << c.Report;
@@ -361,7 +372,8 @@ TYPED_TEST_P(AutomationConformance, SettlementPaysTheInvoicesEvent) {
     o.Session->Save();
     const std::string invoiceId = invoice->ID().ToString();
     const std::string eventId =
-        this->Rows("select BZd_BZdId from CDN.BnkZdarzenia where BZd_DokumentID = " + invoiceId).at(0);
+        this->Rows("select BZd_BZdId from CDN.BnkZdarzenia where BZd_DokumentID = " + invoiceId)
+            .at(0);
     // Part payment: 100.00 of 123.00; nothing is settled in full yet.
     auto part = this->NewCashReceipt(*o.Session, 1, 2, 100.00, core::EncodeDate(2026, 3, 20));
     o.Session->Save();
@@ -369,13 +381,15 @@ TYPED_TEST_P(AutomationConformance, SettlementPaysTheInvoicesEvent) {
         auto session = o.Session;
         auto settlement = session->CreateObject("CDN.RozliczeniaKB")->AddNew();
         auto event = session->CreateObject("CDN.ZdarzeniaKB", true)->Item("BZd_BZdID=" + eventId);
-        auto entry = session->CreateObject("CDN.ZapisyKB")->Item("BZp_BZpID=" + cash->ID().ToString());
+        auto entry =
+            session->CreateObject("CDN.ZapisyKB")->Item("BZp_BZpID=" + cash->ID().ToString());
         settlement->UstawDokumentyKB(entry, event, 1);
         session->Save();
     };
     settle(part);
     EXPECT_EQ(this->Rows("select BZd_KwotaRozliczona, BZd_Rozliczono from CDN.BnkZdarzenia where "
-                         "BZd_BZdId = " + eventId),
+                         "BZd_BZdId = " +
+                         eventId),
               std::vector<std::string>{"100|0"});
     EXPECT_EQ(this->Count("dbo.Wymiana_Danych", "Typ_obiektu = 'ROZLICZONA'"), 0);
     // The rest (50.00 paid, 23.00 settled): the invoice is paid in full.
@@ -383,13 +397,15 @@ TYPED_TEST_P(AutomationConformance, SettlementPaysTheInvoicesEvent) {
     o.Session->Save();
     settle(rest);
     EXPECT_EQ(this->Rows("select BZd_KwotaRozliczona, BZd_Rozliczono from CDN.BnkZdarzenia where "
-                         "BZd_BZdId = " + eventId),
+                         "BZd_BZdId = " +
+                         eventId),
               std::vector<std::string>{"123|1"});
     EXPECT_EQ(this->Rows("select BZp_KwotaRozliczona from CDN.BnkZapisy where BZp_BZpID = " +
                          rest->ID().ToString()),
               std::vector<std::string>{"23"});
-    EXPECT_EQ(this->Rows("select Id_obiektu from dbo.Wymiana_Danych where Typ_obiektu = 'ROZLICZONA'"),
-              std::vector<std::string>{invoiceId});
+    EXPECT_EQ(
+        this->Rows("select Id_obiektu from dbo.Wymiana_Danych where Typ_obiektu = 'ROZLICZONA'"),
+        std::vector<std::string>{invoiceId});
     EXPECT_EQ(this->Count("CDN.BnkRozliczenia"), 2);
     // Nothing left to settle: raises, nothing written.
     EXPECT_THROW(settle(rest), TErpAutomationError);
@@ -408,10 +424,11 @@ TYPED_TEST_P(AutomationConformance, FeedbackRowsCarryTheCrmIdentifier) {
     auto silent = this->NewDocument(*o.Session, 308, {{3001, 1, 1, 0}}); // no CRM identifier
     o.Session->Save();
     o.App->UnlockApp();
-    EXPECT_EQ(this->Rows("select Typ_obiektu, Id_obiektu, Num1 from dbo.Wymiana_Danych order by Id"),
-              (std::vector<std::string>{"ZlecenieEXID|" + order->ID().ToString() + "|41",
-                                        "FakturaEXID|" + invoice->ID().ToString() + "|42",
-                                        "WplataGotowkiEXID|" + cash->ID().ToString() + "|43"}));
+    EXPECT_EQ(
+        this->Rows("select Typ_obiektu, Id_obiektu, Num1 from dbo.Wymiana_Danych order by Id"),
+        (std::vector<std::string>{"ZlecenieEXID|" + order->ID().ToString() + "|41",
+                                  "FakturaEXID|" + invoice->ID().ToString() + "|42",
+                                  "WplataGotowkiEXID|" + cash->ID().ToString() + "|43"}));
     // A CRM identifier that is not a whole number saves nothing.
     auto s = this->Open();
     auto doc = this->NewDocument(*s.Session, 308, {{3001, 1, 1, 0}});
@@ -420,13 +437,63 @@ TYPED_TEST_P(AutomationConformance, FeedbackRowsCarryTheCrmIdentifier) {
     EXPECT_EQ(this->Count("CDN.TraNag", "TrN_TypDokumentu = 308"), 2);
 }
 
+TYPED_TEST_P(AutomationConformance, RecordsTakeOnlyTheirOwnMembers) {
+    auto o = this->Open();
+    auto& session = *o.Session;
+    auto doc = session.CreateObject("CDN.DokumentyHaMag")->AddNew();
+    auto product = session.CreateObject("CDN.Towary")->Item("Twr_TwrId=3001");
+    auto contractor = session.CreateObject("CDN.Kontrahenci", true)->Item("Knt_KntID=1001");
+    auto settlement = session.CreateObject("CDN.RozliczeniaKB")->AddNew();
+    auto element = doc->Elementy()->AddNew();
+    const std::function<void()> wrong[] = {
+        [&] { doc->PutRecord("Podmiot", product); },              // a product as the buyer
+        [&] { doc->Put("Podmiot", core::Variant(1001)); },        // a value where a record belongs
+        [&] { doc->PutRecord("Rodzaj", contractor); },            // a record where a value belongs
+        [&] { element->Put("Rodzaj", core::Variant("308000")); }, // not an element's member
+        [&] { contractor->Numerator(); },
+        [&] { contractor->Elementy(); },
+        [&] { doc->Symbol(); },
+        [&] { doc->UstawDokumentyKB(doc, doc, 1); },
+        [&] { settlement->UstawDokumentyKB(doc, contractor, 1); },
+        [&] { session.CreateObject("CDN.Kontrahenci")->AddNew(); },
+        [&] { doc->Elementy()->Item("Lp=1"); },
+    };
+    for (size_t i = 0; i < std::size(wrong); ++i)
+        EXPECT_THROW(wrong[i](), TErpAutomationError) << "case " << i;
+    // A record of another session is not taken either.
+    o.App->UnlockApp();
+    auto other = this->Open();
+    EXPECT_THROW(
+        doc->PutRecord("Podmiot",
+                       other.Session->CreateObject("CDN.Kontrahenci")->Item("Knt_KntID=1001")),
+        TErpAutomationError);
+}
+
+TYPED_TEST_P(AutomationConformance, ForeignNumberIsSavedWithTheRecord) {
+    auto o = this->Open();
+    auto order = this->NewDocument(*o.Session, 308, {{3001, 1, 1, 0}});
+    order->Put("NumerObcy", core::Variant("ZAM/7/2026"));
+    auto invoice = this->NewDocument(*o.Session, 302, {{3001, 1, 1, 0}});
+    invoice->Put("NumerObcy", core::Variant("FA/8/2026"));
+    auto cash = this->NewCashReceipt(*o.Session, 2, 3, 5, core::EncodeDate(2026, 3, 3));
+    cash->Put("NumerObcy", core::Variant("KP/9/2026"));
+    o.Session->Save();
+    EXPECT_EQ(this->Rows("select TrN_TrNID from CDN.TraNag where TrN_NumerObcy = 'ZAM/7/2026'"),
+              std::vector<std::string>{order->ID().ToString()});
+    EXPECT_EQ(this->Rows("select TrN_TrNID from CDN.TraNag where TrN_NumerObcy = 'FA/8/2026'"),
+              std::vector<std::string>{invoice->ID().ToString()}); // not its issue
+    EXPECT_EQ(this->Rows("select BZp_BZpID from CDN.BnkZapisy where BZp_NumerObcy = 'KP/9/2026'"),
+              std::vector<std::string>{cash->ID().ToString()});
+}
+
 REGISTER_TYPED_TEST_SUITE_P(AutomationConformance, LoginChecksOperatorPasswordAndCompany,
-                            LockAppExcludesAnotherClientUntilUnlocked, LockAppWaitsForAnotherProcess,
-                            SessionKnowsThePostingsProgIdsOnly, ConnectionTakesTheSetTextOnceOpen,
-                            ItemFindsExactlyOneRecord, OrderIsSavedNumberedAndTotalled,
-                            InvoiceBringsItsIssueAndPaymentEvent, SaveIsAllOrNone,
-                            CashReceiptGoesIntoItsRegisterAndReport,
-                            SettlementPaysTheInvoicesEvent, FeedbackRowsCarryTheCrmIdentifier);
+                            LockAppExcludesAnotherClientUntilUnlocked,
+                            LockAppWaitsForAnotherProcess, SessionKnowsThePostingsProgIdsOnly,
+                            ConnectionTakesTheSetTextOnceOpen, ItemFindsExactlyOneRecord,
+                            OrderIsSavedNumberedAndTotalled, InvoiceBringsItsIssueAndPaymentEvent,
+                            SaveIsAllOrNone, CashReceiptGoesIntoItsRegisterAndReport,
+                            SettlementPaysTheInvoicesEvent, FeedbackRowsCarryTheCrmIdentifier,
+                            RecordsTakeOnlyTheirOwnMembers, ForeignNumberIsSavedWithTheRecord);
 
 INSTANTIATE_TYPED_TEST_SUITE_P(StandIn, AutomationConformance, StandInFactory);
 INSTANTIATE_TYPED_TEST_SUITE_P(Recording, AutomationConformance, RecordingFactory);

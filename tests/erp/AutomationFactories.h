@@ -31,22 +31,36 @@ inline constexpr const char* ErpCompany = "Firma Testowa";
 inline const std::vector<std::string> ErpSeed = {
     "insert into CDN.Firmy (Fir_FirID, Fir_Nazwa) values (1, 'Firma Testowa')",
     "update CDN.Operatorzy set Ope_Haslo = 'tajne' where Ope_Kod = 'ADMIN'",
-    "insert into CDN.Operatorzy (Ope_OpeID, Ope_Kod, Ope_Haslo, Ope_Nieaktywny) values (7, 'STARY', 'tajne', 1)",
-    "insert into CDN.Kontrahenci (Knt_KntId, Knt_Nazwa1, Knt_Miasto) values (1001, 'Żuraw Sp. z o.o.', 'Gdańsk')",
-    "insert into CDN.Kontrahenci (Knt_KntId, Knt_Nazwa1, Knt_Miasto) values (1002, 'Łania', 'Gdańsk')",
-    "insert into CDN.Kontrahenci (Knt_KntId, Knt_Nazwa1, Knt_Miasto) values (1003, 'Kłos', 'Kraków')",
-    "insert into CDN.Towary (Twr_TwrId, Twr_Kod, Twr_Nazwa, Twr_JM, Twr_Stawka, Twr_NieAktywny) values (3001, 'KAW', 'Kawa ziarnista', 'opak.', 23.00, 0)",
-    "insert into CDN.Towary (Twr_TwrId, Twr_Kod, Twr_Nazwa, Twr_JM, Twr_Stawka, Twr_NieAktywny) values (3002, 'SER', 'Ser gouda', 'kg', 8.00, 0)",
-    "insert into CDN.FormyPlatnosci (FPl_FPlId, FPl_Nazwa, FPl_Typ, FPl_Termin) values (1, 'Gotówka', 1, 0)",
-    "insert into CDN.FormyPlatnosci (FPl_FPlId, FPl_Nazwa, FPl_Typ, FPl_Termin) values (2, 'Przelew', 2, 14)",
-    "insert into CDN.Magazyny (Mag_MagId, Mag_Symbol, Mag_Nazwa) values (1, 'MAG', 'Magazyn główny')",
-    "insert into CDN.Magazyny (Mag_MagId, Mag_Symbol, Mag_Nazwa) values (2, 'MAG03', 'Magazyn Kraków')",
+    "insert into CDN.Operatorzy (Ope_OpeID, Ope_Kod, Ope_Haslo, Ope_Nieaktywny) values (7, "
+    "'STARY', 'tajne', 1)",
+    "insert into CDN.Kontrahenci (Knt_KntId, Knt_Nazwa1, Knt_Miasto) values (1001, 'Żuraw Sp. z "
+    "o.o.', 'Gdańsk')",
+    "insert into CDN.Kontrahenci (Knt_KntId, Knt_Nazwa1, Knt_Miasto) values (1002, 'Łania', "
+    "'Gdańsk')",
+    "insert into CDN.Kontrahenci (Knt_KntId, Knt_Nazwa1, Knt_Miasto) values (1003, 'Kłos', "
+    "'Kraków')",
+    "insert into CDN.Towary (Twr_TwrId, Twr_Kod, Twr_Nazwa, Twr_JM, Twr_Stawka, Twr_NieAktywny) "
+    "values (3001, 'KAW', 'Kawa ziarnista', 'opak.', 23.00, 0)",
+    "insert into CDN.Towary (Twr_TwrId, Twr_Kod, Twr_Nazwa, Twr_JM, Twr_Stawka, Twr_NieAktywny) "
+    "values (3002, 'SER', 'Ser gouda', 'kg', 8.00, 0)",
+    "insert into CDN.FormyPlatnosci (FPl_FPlId, FPl_Nazwa, FPl_Typ, FPl_Termin) values (1, "
+    "'Gotówka', 1, 0)",
+    "insert into CDN.FormyPlatnosci (FPl_FPlId, FPl_Nazwa, FPl_Typ, FPl_Termin) values (2, "
+    "'Przelew', 2, 14)",
+    "insert into CDN.Magazyny (Mag_MagId, Mag_Symbol, Mag_Nazwa) values (1, 'MAG', 'Magazyn "
+    "główny')",
+    "insert into CDN.Magazyny (Mag_MagId, Mag_Symbol, Mag_Nazwa) values (2, 'MAG03', 'Magazyn "
+    "Kraków')",
     "insert into CDN.BnkRachunki (BRa_BRaID, BRa_Symbol, BRa_Nazwa) values (1, 'KPH1', 'Kasa PH1')",
     "insert into CDN.BnkRachunki (BRa_BRaID, BRa_Symbol, BRa_Nazwa) values (2, 'KPH2', 'Kasa PH2')",
-    "insert into CDN.BnkRaporty (BRp_BRpID, BRp_BRaID, BRp_NumerPelny, BRp_DataDok, BRp_DataZam, BRp_Zamkniety) values (1, 1, 'RK/1/2026', '2026-03-01', '2026-03-14', 0)",
-    "insert into CDN.BnkRaporty (BRp_BRpID, BRp_BRaID, BRp_NumerPelny, BRp_DataDok, BRp_DataZam, BRp_Zamkniety) values (2, 1, 'RK/2/2026', '2026-03-15', '2026-03-31', 0)",
-    "insert into CDN.BnkRaporty (BRp_BRpID, BRp_BRaID, BRp_NumerPelny, BRp_DataDok, BRp_DataZam, BRp_Zamkniety) values (3, 2, 'RK/3/2026', '2026-03-01', '2026-03-31', 0)",
-    "insert into CDN.BnkRaporty (BRp_BRpID, BRp_BRaID, BRp_NumerPelny, BRp_DataDok, BRp_DataZam, BRp_Zamkniety) values (4, 1, 'RK/4/2026', '2026-04-01', '2026-04-30', 1)",
+    "insert into CDN.BnkRaporty (BRp_BRpID, BRp_BRaID, BRp_NumerPelny, BRp_DataDok, BRp_DataZam, "
+    "BRp_Zamkniety) values (1, 1, 'RK/1/2026', '2026-03-01', '2026-03-14', 0)",
+    "insert into CDN.BnkRaporty (BRp_BRpID, BRp_BRaID, BRp_NumerPelny, BRp_DataDok, BRp_DataZam, "
+    "BRp_Zamkniety) values (2, 1, 'RK/2/2026', '2026-03-15', '2026-03-31', 0)",
+    "insert into CDN.BnkRaporty (BRp_BRpID, BRp_BRaID, BRp_NumerPelny, BRp_DataDok, BRp_DataZam, "
+    "BRp_Zamkniety) values (3, 2, 'RK/3/2026', '2026-03-01', '2026-03-31', 0)",
+    "insert into CDN.BnkRaporty (BRp_BRpID, BRp_BRaID, BRp_NumerPelny, BRp_DataDok, BRp_DataZam, "
+    "BRp_Zamkniety) values (4, 1, 'RK/4/2026', '2026-04-01', '2026-04-30', 1)",
 };
 
 // The stand-in on an embedded ERP database made from the deployed schema.

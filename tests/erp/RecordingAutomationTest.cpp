@@ -39,7 +39,8 @@ TEST_F(RecordingAutomationTest, RecordsEveryCallWithItsArgumentsAndLabels) {
     OpenSession();
     auto doc = session_->CreateObject("CDN.DokumentyHaMag")->AddNew();
     doc->Numerator()->PutRecord(
-        "DefinicjaDokumentu", session_->CreateObject("CDN.DefinicjeDokumentow")->Item("DDf_Symbol='RO'"));
+        "DefinicjaDokumentu",
+        session_->CreateObject("CDN.DefinicjeDokumentow")->Item("DDf_Symbol='RO'"));
     doc->Put("TypDokumentu", core::Variant(308));
     doc->Put("Termin", core::Variant::Null());
     auto element = doc->Elementy()->AddNew();

@@ -33,7 +33,8 @@ std::string Post(StandInFactory& f, bool invoice) {
         record->Numerator()->PutRecord("DefinicjaDokumentu", defs->Item("DDf_Symbol='FA'"));
         record->Put("TypDokumentu", core::Variant(302));
         record->Put("MagazynZrodlowyID", core::Variant(2));
-        record->PutRecord("Podmiot", session->CreateObject("CDN.Kontrahenci")->Item("Knt_KntID=1001"));
+        record->PutRecord("Podmiot",
+                          session->CreateObject("CDN.Kontrahenci")->Item("Knt_KntID=1001"));
         auto element = record->Elementy()->AddNew();
         element->PutRecord("Towar", session->CreateObject("CDN.Towary")->Item("Twr_TwrId=3001"));
         element->Put("IloscJM", core::Variant(1));
@@ -55,8 +56,9 @@ TEST(StandIn, FullNumbersFollowTheNumbersWrittenBack) {
     StandInFactory f;
     const std::string invoice = Post(f, true);
     const std::string cash = Post(f, false);
-    EXPECT_EQ(First(f.Database(), "select TrN_RazemBrutto from CDN.TraNag where TrN_TrNID = " + invoice),
-              "15,38");
+    EXPECT_EQ(
+        First(f.Database(), "select TrN_RazemBrutto from CDN.TraNag where TrN_TrNID = " + invoice),
+        "15,38");
     EXPECT_EQ(First(f.Database(), "select BZp_Kwota from CDN.BnkZapisy where BZp_BZpID = " + cash),
               "15,38");
     // The program's write-back statements, as they are run.
@@ -72,20 +74,36 @@ TEST(StandIn, FullNumbersFollowTheNumbersWrittenBack) {
     kp.SetParam("Numer", core::Variant("7"));
     kp.SetParam("DokumentID", core::Variant(cash));
     kp.Execute();
-    EXPECT_EQ(First(f.Database(), "select Trn_trnId from cdn.tranag where Trn_numerPelny = 'FV/15/2009'"),
-              invoice);
-    EXPECT_EQ(First(f.Database(), "select bzp_bzpid from cdn.bnkzapisy where bzp_numerpelny = 'KP/7/2009'"),
+    EXPECT_EQ(
+        First(f.Database(), "select Trn_trnId from cdn.tranag where Trn_numerPelny = 'FV/15/2009'"),
+        invoice);
+    EXPECT_EQ(First(f.Database(),
+                    "select bzp_bzpid from cdn.bnkzapisy where bzp_numerpelny = 'KP/7/2009'"),
               cash);
     // The issue keeps its own number; the ERP numbers the next invoice in its
     // own series, which the written-back number has left; a second invoice
     // cannot take the written-back number.
-    EXPECT_EQ(First(f.Database(), "select TrN_NumerPelny from CDN.TraNag where TrN_FaId = " + invoice),
-              "WZ/1/2026");
+    EXPECT_EQ(
+        First(f.Database(), "select TrN_NumerPelny from CDN.TraNag where TrN_FaId = " + invoice),
+        "WZ/1/2026");
     const std::string second = Post(f, true);
     faktura.SetParam("DokumentID", core::Variant(second));
     EXPECT_THROW(faktura.Execute(), db::DbError);
-    EXPECT_EQ(First(f.Database(), "select TrN_NumerPelny from CDN.TraNag where TrN_TrNID = " + second),
-              "FA/1/2026");
+    EXPECT_EQ(
+        First(f.Database(), "select TrN_NumerPelny from CDN.TraNag where TrN_TrNID = " + second),
+        "FA/1/2026");
+}
+
+TEST(StandIn, AddErpLoginLetsTheInstallationsLoginIn) {
+    StandInFactory f;
+    erp::AddErpLogin(f.Database(), "ADMIN", "nowe", "Firma Druga");
+    erp::AddErpLogin(f.Database(), "KASJER", "kasa", "Firma Druga"); // the company once
+    auto app = f.Automation().CreateApplication(f.InstallDir());
+    EXPECT_NO_THROW(app->Login("ADMIN", "nowe", "Firma Druga"));
+    EXPECT_NO_THROW(app->Login("KASJER", "kasa", "Firma Testowa"));
+    EXPECT_THROW(app->Login("ADMIN", "tajne", "Firma Testowa"), exchange::TErpAutomationError);
+    EXPECT_EQ(First(f.Database(), "select count(*) from CDN.Firmy where Fir_Nazwa = 'Firma Druga'"),
+              "1");
 }
 
 TEST(StandIn, ProgramFindsItOnAnEmbeddedErpDatabaseOnly) {
@@ -113,7 +131,8 @@ TEST(StandIn, DemoErpDatabaseHasTheSalesMasterData) {
     db::Connection database;
     database.Open(db::EmbeddedConnectionString(dir, "ERP"), {});
     std::vector<std::filesystem::path> files;
-    for (const auto& e : std::filesystem::directory_iterator(app::DeployDirectory() / "demo" / "erp"))
+    for (const auto& e :
+         std::filesystem::directory_iterator(app::DeployDirectory() / "demo" / "erp"))
         files.push_back(e.path());
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
@@ -135,8 +154,9 @@ TEST(StandIn, DemoErpDatabaseHasTheSalesMasterData) {
         EXPECT_NO_THROW(session->CreateObject("CDN.DefinicjeDokumentow")
                             ->Item(std::string("DDf_Symbol='") + symbol + "'"));
     for (const char* form : {"Gotówka", "Przelew", "gotówka_termin"})
-        EXPECT_EQ(First(database, std::string("select count(*) from CDN.FormyPlatnosci where FPl_Nazwa = '") +
-                                      form + "'"),
+        EXPECT_EQ(First(database,
+                        std::string("select count(*) from CDN.FormyPlatnosci where FPl_Nazwa = '") +
+                            form + "'"),
                   "1");
     // A report of every rep's register for a day of 2026; Kasa PH7 none in 2027.
     const char* reports = "select count(*) from cdn.bnkRaporty inner join cdn.bnkrachunki on "

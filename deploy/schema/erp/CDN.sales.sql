@@ -68,7 +68,8 @@ CREATE INDEX BnkRaporty_Rachunek ON BnkRaporty (BRp_BRaID, BRp_DataDok);
 
 -- Cash entries (a cash receipt: BZp_Kierunek 1). Full number
 -- BZp_NumerPelny, made of BZp_NumerString with its "@numerS" (or "@numer")
--- replaced by BZp_NumerNr. BZp_KwotaRozliczona: the part settled so far.
+-- replaced by BZp_NumerNr. BZp_KwotaRozliczona: the part settled so far;
+-- BZp_NumerObcy: the number the entry has in the system it came from.
 CREATE TABLE BnkZapisy (
     BZp_BZpID           INT NOT NULL PRIMARY KEY,
     BZp_BRaID           INT NOT NULL,
@@ -82,8 +83,10 @@ CREATE TABLE BnkZapisy (
     BZp_Kwota           DECIMAL(15,2) NOT NULL,
     BZp_KwotaRozliczona DECIMAL(15,2) NOT NULL DEFAULT 0,
     BZp_PodmiotID       INT NULL,
-    BZp_Opis            NVARCHAR(255) NULL
+    BZp_Opis            NVARCHAR(255) NULL,
+    BZp_NumerObcy       NVARCHAR(30) NULL
 );
+CREATE INDEX BnkZapisy_NumerObcy ON BnkZapisy (BZp_NumerObcy);
 CREATE UNIQUE INDEX BnkZapisy_Numer ON BnkZapisy (BZp_NumerString, BZp_NumerNr);
 CREATE INDEX BnkZapisy_NumerPelny ON BnkZapisy (BZp_NumerPelny);
 
@@ -117,7 +120,9 @@ CREATE TABLE BnkRozliczenia (
 CREATE INDEX BnkRozliczenia_Zdarzenie ON BnkRozliczenia (BRo_BZdID);
 CREATE INDEX BnkRozliczenia_Zapis ON BnkRozliczenia (BRo_BZpID);
 
--- A trade document's number is unique within its kind.
+-- A trade document's number is unique within its kind; documents are found
+-- by the number they have in the system they came from.
+CREATE INDEX TraNag_NumerObcy ON TraNag (TrN_NumerObcy);
 CREATE UNIQUE INDEX TraNag_Numer ON TraNag (TrN_TypDokumentu, TrN_NumerString, TrN_NumerNr);
 
 -- The ERP's own server-side logic: when a number string or number changes
