@@ -117,42 +117,38 @@ void Check(Installation& inst, int records, Findings& findings, bool final) {
         findings.push_back(std::to_string(inFiles.size()) +
                            " documents left in exchange files of the work directory");
 
-    // The ERP's documents by the CRM document they came from: the mark of
-    // their description, or (an order whose number was written back) the
-    // foreign number.
+    // The ERP's documents by the CRM document they came from: the CRM number
+    // they carry as their foreign number from the ERP's save on.
     std::map<std::string, Posted> posted; // by GUID
     std::map<std::string, std::string> guidOfNumber;
     for (int i = 0; i < records; ++i)
         guidOfNumber[NumberOf(i)] = GuidOf(i);
-    auto guidOf = [&](const core::Variant& mark, const core::Variant& foreign) {
-        const std::string m = mark.IsNull() ? std::string() : mark.ToString();
-        if (m.starts_with("CRM "))
-            return m.substr(4);
+    auto guidOf = [&](const core::Variant& foreign) {
         const std::string f = foreign.IsNull() ? std::string() : foreign.ToString();
         return guidOfNumber.contains(f) ? guidOfNumber[f] : std::string();
     };
     {
         db::Query q(inst.Erp(),
-                    "select TrN_Opis, TrN_NumerObcy, TrN_NumerPelny, (select count(*) from "
+                    "select TrN_NumerObcy, TrN_NumerPelny, (select count(*) from "
                     "CDN.TraElem e where e.TrE_TrNId = n.TrN_TrNID), (select count(*) from "
                     "CDN.TraNag w where w.TrN_FaId = n.TrN_TrNID) from CDN.TraNag n where "
                     "TrN_TypDokumentu in (302, 308)");
         q.Open();
         for (; !q.Eof(); q.Next()) {
-            Posted& p = posted[guidOf(q.Field(0), q.Field(1))];
+            Posted& p = posted[guidOf(q.Field(0))];
             ++p.Count;
-            p.Number = q.Field(2).ToString();
-            p.Lines = q.Field(3).ToInt();
-            p.Issues = q.Field(4).ToInt();
+            p.Number = q.Field(1).ToString();
+            p.Lines = q.Field(2).ToInt();
+            p.Issues = q.Field(3).ToInt();
         }
     }
     {
-        db::Query q(inst.Erp(), "select BZp_Opis, BZp_NumerPelny, (select count(*) from "
+        db::Query q(inst.Erp(), "select BZp_NumerObcy, BZp_NumerPelny, (select count(*) from "
                                 "CDN.BnkRozliczenia r where r.BRo_BZpID = z.BZp_BZpID) from "
                                 "CDN.BnkZapisy z");
         q.Open();
         for (; !q.Eof(); q.Next()) {
-            Posted& p = posted[guidOf(q.Field(0), core::Variant::Null())];
+            Posted& p = posted[guidOf(q.Field(0))];
             ++p.Count;
             p.Number = q.Field(1).ToString();
             p.Settlements = q.Field(2).ToInt();

@@ -71,15 +71,14 @@ TDM_ZlecenieSP::TDM_ZlecenieSP(db::Connection& crm, db::Connection& erp)
       // NOTE: the type codes are those of the posting (308 orders, 302 invoices).
       Q_ERPFindZamowienieCRM(
           erp, SqlLines({"select TrN_TrNID from CDN.TraNag", " where TrN_TypDokumentu = 308 and",
-                         "       (TrN_NumerObcy = :NumerObcy or", "        TrN_Opis = :Znacznik)",
-                         " order by TrN_TrNID"})),
+                         "       TrN_NumerObcy = :NumerObcy", " order by TrN_TrNID"})),
       Q_ERPFindFakturaCRM(
           erp, SqlLines({"select TrN_TrNID from CDN.TraNag", " where TrN_TypDokumentu = 302 and",
-                         "       (TrN_Opis = :Znacznik or",
+                         "       (TrN_NumerObcy = :NumerObcy or",
                          "        (TrN_NumerString = :NumerString and",
                          "         TrN_NumerNr = :Numer))", " order by TrN_TrNID"})),
       Q_ERPFindKPCRM(erp, SqlLines({"select BZp_BZpID from CDN.BnkZapisy",
-                                    " where BZp_Kierunek = 1 and BZp_Opis = :Znacznik",
+                                    " where BZp_Kierunek = 1 and BZp_NumerObcy = :NumerObcy",
                                     " order by BZp_BZpID"})),
       Q_ERPFindRozliczenieKP(erp, SqlLines({"select BRo_BRoID from CDN.BnkRozliczenia",
                                             " where BRo_BZpID = :DokumentID"})),

@@ -53,13 +53,13 @@ public:
     db::Query Q_ERPFindFakutraZdarzenieDoRozliczenia; // FakturaId
 
     // ---- ERP: what makes a posting happen once. A document already posted
-    // for a CRM document: an order by its foreign number or its mark
-    // (NumerObcy, Znacznik), an invoice by its mark or its written-back
-    // number (Znacznik, NumerString, Numer), a cash receipt by its mark
-    // (Znacznik); whether a cash receipt is settled (DokumentID); a feedback
-    // row already queued for an issue (IdObiektu, Typ).
-    // NOTE: the mark is the description the posting gives the document
-    // before the ERP saves it (ERPZlecenieSPPosting.cpp).
+    // for a CRM document, by the CRM number it carries as its foreign number:
+    // an order (NumerObcy), an invoice (NumerObcy, or its written-back number
+    // NumerString and Numer), a cash receipt (NumerObcy); whether a cash
+    // receipt is settled (DokumentID); a feedback row already queued for an
+    // issue (IdObiektu, Typ).
+    // NOTE: the posting gives the document its foreign number before the
+    // ERP saves it (ERPZlecenieSPPosting.cpp).
     db::Query Q_ERPFindZamowienieCRM;
     db::Query Q_ERPFindFakturaCRM;
     db::Query Q_ERPFindKPCRM;

@@ -8,13 +8,13 @@
 //
 // Every path after the application object exists releases it (UnlockApp).
 //
-// A posting happens once. The document carries a mark of its CRM document
-// ("CRM " and the CRM key) as its description from the ERP's Save on, in the
-// same transaction as the document itself; before anything is created the
-// ERP is asked for a document with this mark, or (orders) with this CRM
-// number as its foreign number, or (invoices) with this number written back.
-// Such a document is what a posting cut short after the Save left: it is
-// finished (issue feedback, number write-back, settlement), not created again.
+// A posting happens once. The document carries its CRM number as its
+// foreign number (NumerObcy) from the ERP's Save on, in the same transaction
+// as the document itself; before anything is created the ERP is asked for a
+// document of this kind with this foreign number, or (invoices) with this
+// number written back. Such a document is what a posting cut short after
+// the Save left: it is finished (issue feedback, number write-back,
+// settlement), not created again.
 
 #include "objects/sales/ERPZlecenieSPObject.h"
 
@@ -133,9 +133,9 @@ private:
     std::optional<int> FindPosted();
     // The remaining steps for a document FindPosted found.
     bool FinishPosted(int id);
-    // The description that marks the document as this CRM document's;
-    // Null when the file names no CRM key.
-    core::Variant Mark() const;
+    // The CRM number the document carries as its foreign number; Null when
+    // the file names none (then nothing is found by it).
+    core::Variant ForeignNumber() const;
     // The automation's wait after a save (none for an automation that
     // finishes its work inside Save).
     void Wait() const;
@@ -202,19 +202,18 @@ bool TErpPosting::Run() {
     }
 }
 
-core::Variant TErpPosting::Mark() const {
-    if (IsEmptyValue(o_.EXID))
-        return core::Variant::Null();
-    return "CRM " + o_.EXID.ToString();
+core::Variant TErpPosting::ForeignNumber() const {
+    return IsEmptyValue(o_.Numer) ? core::Variant::Null() : core::Variant(Numer());
 }
 
 std::optional<int> TErpPosting::FindPosted() {
     std::optional<core::Variant> id;
     if (IsOrder()) {
-        id = db::FirstFieldValue(dm_.Q_ERPFindZamowienieCRM,
-                                 {{"NumerObcy", Numer()}, {"Znacznik", Mark()}}, "TrN_TrNID");
+        id = db::FirstFieldValue(dm_.Q_ERPFindZamowienieCRM, {{"NumerObcy", ForeignNumber()}},
+                                 "TrN_TrNID");
     } else if (IsInvoice()) {
-        // A number that cannot be written back was never written: only the mark counts.
+        // A number that cannot be written back was never written: only the
+        // foreign number counts.
         TNumberParts parts{0, std::string()};
         try {
             parts = SplitNumber(Numer(), "@numer");
@@ -222,13 +221,13 @@ std::optional<int> TErpPosting::FindPosted() {
         }
         id = db::FirstFieldValue(
             dm_.Q_ERPFindFakturaCRM,
-            {{"Znacznik", Mark()},
+            {{"NumerObcy", ForeignNumber()},
              {"NumerString",
               parts.Template.empty() ? core::Variant::Null() : core::Variant(parts.Template)},
              {"Numer", parts.Sequence}},
             "TrN_TrNID");
     } else if (IsCashReceipt()) {
-        id = db::FirstFieldValue(dm_.Q_ERPFindKPCRM, {{"Znacznik", Mark()}}, "BZp_BZpID");
+        id = db::FirstFieldValue(dm_.Q_ERPFindKPCRM, {{"NumerObcy", ForeignNumber()}}, "BZp_BZpID");
     }
     if (!id || id->IsUnassigned())
         return std::nullopt;
@@ -269,10 +268,10 @@ bool TErpPosting::Post() {
             return false;
     }
     if (IsOrder())
-        document_->Put("Bufor", 1);           // step 14: the order stays in the buffer
-    document_->Put("Opis", Mark());           // saved with the document: FindPosted finds it
-    SaveDocument();                           // step 15
-    if (IsInvoice() && !QueueIssueFeedback()) // step 16
+        document_->Put("Bufor", 1);               // step 14: the order stays in the buffer
+    document_->Put("NumerObcy", ForeignNumber()); // saved with it: FindPosted finds it
+    SaveDocument();                               // step 15
+    if (IsInvoice() && !QueueIssueFeedback())     // step 16
         return false;
     if (!WriteBackNumber()) // step 17
         return false;

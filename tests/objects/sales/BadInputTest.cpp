@@ -146,11 +146,7 @@ TEST_F(SalesBadInputTest, APostingCutShortAfterTheSaveIsFinishedNotRepeated) {
               3);
     EXPECT_EQ(Rows(Erp(), "select TrN_TypDokumentu, TrN_NumerObcy, TrN_NumerPelny from CDN.TraNag "
                           "where TrN_TypDokumentu in (302, 308) order by TrN_TypDokumentu"),
-              (std::vector<std::string>{"302||FA/52/2026",
-                                        "308|ZAM/51/2026|" +
-                                            Scalar(Erp(), "select TrN_NumerPelny from CDN.TraNag "
-                                                          "where TrN_TypDokumentu = 308")
-                                                .ToString()}));
+              (std::vector<std::string>{"302|FA/52/2026|FA/52/2026", "308|ZAM/51/2026|RO/1/2026"}));
     EXPECT_EQ(ErpDocuments(306), 1);
     EXPECT_EQ(Rows(Erp(), "select BZp_NumerPelny from CDN.BnkZapisy"),
               std::vector<std::string>{"KP/53/2026"});
