@@ -162,3 +162,14 @@ TEST_F(CrmSalesDocumentTest, WritingTheFileMarksTheDocumentAsPassedOn) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CrmSalesDocumentTest, SavingIntoTheCrmIsRefusedWithAClearEntry) {
+    auto d = NewCrm(zsFaktura, "");
+    EXPECT_FALSE(d->SaveToDB());
+    EXPECT_TRUE(LoggedPart(LogLevel::Error, "nie jest jeszcze dostępny"));
+    EXPECT_EQ(Count(Crm(), "dba.ZLECENIE_SP"), 0);
+}
+
+} // namespace
