@@ -6,6 +6,7 @@
 #include "objects/customers/CustomersFamily.h"
 #include "objects/products/ProductsFamily.h"
 #include "objects/receivables/ReceivablesFamily.h"
+#include "objects/sales/SalesFamily.h"
 #include "objects/sales/SalesFeedbackFamily.h"
 #include "objects/warehouse/WarehouseFamily.h"
 
@@ -18,6 +19,7 @@ exchange::TFamilyRegistry RegisterAll() {
     exchange::TFamilyRegistry registry;
     objects::customers::RegisterCustomersFamily(registry);
     objects::products::RegisterProductsFamily(registry);
+    objects::sales::RegisterSalesFamily(registry);
     objects::warehouse::RegisterWarehouseFamily(registry);
     objects::receivables::RegisterReceivablesFamily(registry);
     crm::RegisterWarehouseProcedures(registry);

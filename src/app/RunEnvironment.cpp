@@ -9,6 +9,8 @@ TRunEnvironment::TRunEnvironment(TDM_Main& main) : main_(main) {
     context_.Log = &main.Log();
     context_.Modules = &main.DataModules;
     context_.Automation = main.ErpAutomation;
+    context_.ErpLogin = {main.ErpOperator, main.ErpOperatorPassword, main.ErpCompany,
+                         main.ErpInstallDir};
 }
 
 core::TLog& TRunEnvironment::Log() {

@@ -1,0 +1,126 @@
+// CRM orders of 5 lines per second end to end on real embedded databases
+// with the deployed style sheets and the ERP's automation (the stand-in on
+// the embedded ERP database): read from the CRM, written as a file, marked as
+// passed on, transformed, posted into the ERP (lock, login, document with its
+// elements, save, number write-back), the files deleted. Beside the rate: the
+// flushes per order (the databases' and the exchange files') and the flush
+// latency of this disk measured in the same run, so the share of the time
+// spent waiting for the disk can be told from the program's own work.
+// The posting's own design waits 3 s after each save for a real ERP (0.33
+// orders per second); the stand-in needs no wait, which is what is measured.
+
+#include "objects/sales/SalesData.h"
+#include "support/DiskBaseline.h"
+#include "support/TestInstallation.h"
+
+#include "app/EmbeddedInstallation.h"
+#include "app/ProgramModules.h"
+#include "app/RunEnvironment.h"
+#include "core/DurableFile.h"
+#include "core/Progress.h"
+#include "core/XMLSerializer.h"
+#include "db/EmbeddedDatabase.h"
+#include "objects/sales/C2MZlecenieSPListQueue.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace pelmora;
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+namespace sales = pelmora::test::sales;
+
+namespace {
+
+// Orders measured, and lines per order.
+constexpr int Orders = 300;
+constexpr int LinesPerOrder = 5;
+
+void ExecAll(db::Connection& c, const std::vector<std::string>& statements) {
+    c.BeginTransaction();
+    for (const std::string& s : statements)
+        c.Execute(s);
+    c.Commit();
+}
+
+} // namespace
+
+int main() {
+    test::TestInstallation inst;
+    const fs::path data = inst.Path(test::TestInstallation::DbFolder);
+    app::CreateEmbeddedCrmDatabase(data, test::TestInstallation::CrmCatalog, true);
+    app::CreateEmbeddedErpDatabase(data, test::TestInstallation::ErpCatalog, true);
+    const fs::path deploy = app::DeployDirectory();
+    fs::copy_file(deploy / "ObjectRules.xml", inst.Path("XML") / "ObjectRules.xml",
+                  fs::copy_options::overwrite_existing);
+    for (const auto& e : fs::directory_iterator(deploy))
+        if (e.path().extension() == ".xsl")
+            fs::copy_file(e.path(), inst.Path("Transformacje") / e.path().filename(),
+                          fs::copy_options::overwrite_existing);
+
+    const double latencyMs = test::FlushLatencySeconds(inst.Path("Work")) * 1000;
+    std::printf("flush latency of this disk (fdatasync of a 4 KiB file, median): %.3f ms\n",
+                latencyMs);
+
+    app::ProgramModules modules;
+    app::TDM_Main& dm = modules.Main();
+    if (!dm.ConnectionsReady || dm.ErpAutomation == nullptr) {
+        std::fprintf(stderr, "start-up failed (or no automation on the ERP database)\n");
+        return 1;
+    }
+    ExecAll(dm.CRM_Connection, sales::CrmMasterData());
+    ExecAll(dm.ERP_Connection, sales::ErpMasterData());
+    std::vector<std::string> crm;
+    for (int i = 0; i < Orders; ++i) {
+        sales::CrmOrder o{sales::Guid(100000 + i), "ZAM/" + std::to_string(i + 1) + "/2026"};
+        o.Lines.clear();
+        for (int l = 0; l < LinesPerOrder; ++l)
+            o.Lines.push_back(
+                sales::CrmLine{501 + l % 4, double(1 + l), 2.5 + l, double(l % 2) * 5});
+        for (std::string& s : sales::CrmOrderStatements(o))
+            crm.push_back(std::move(s));
+    }
+    ExecAll(dm.CRM_Connection, crm);
+
+    app::TRunEnvironment environment(dm);
+    objects::sales::TC2MZlecenieSPListQueue queue(environment);
+    queue.CrmConnection = &dm.CRM_Connection;
+    queue.ErpConnection = &dm.ERP_Connection;
+    queue.DocumentKind = exchange::zsZamowienie;
+    {
+        auto s = dm.CreateSerializer();
+        s->LoadFromFile((inst.Path("XML") / "ObjectRules.xml").string());
+        s->LoadObject(&queue.Rules, "CRM_Zamowienie");
+    }
+
+    const std::uint64_t fileFlushes = core::DurableFlushCount();
+    const std::uint64_t dbFlushes = db::EmbeddedFlushCount();
+    const std::clock_t cpu = std::clock();
+    const Clock::time_point start = Clock::now();
+    queue.Process();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double cpuSeconds = double(std::clock() - cpu) / CLOCKS_PER_SEC;
+    if (dm.Progress().Processed() != Orders) {
+        std::fprintf(stderr, "%d of %d orders posted\n", dm.Progress().Processed(), Orders);
+        return 1;
+    }
+    const double files = double(core::DurableFlushCount() - fileFlushes) / Orders;
+    const double databases = double(db::EmbeddedFlushCount() - dbFlushes) / Orders;
+    const double msPerOrder = seconds * 1000 / Orders;
+    std::printf("CRM orders into the ERP: %d orders of %d lines in %.2f s: %.1f orders per second "
+                "(%.2f ms each, processor %.2f ms)\n",
+                Orders, LinesPerOrder, seconds, Orders / seconds, msPerOrder,
+                cpuSeconds * 1000 / Orders);
+    std::printf("    flushes per order: %.1f (databases %.1f, exchange files %.1f): %.2f ms at the "
+                "measured latency, %.0f%% of the order's time\n",
+                files + databases, databases, files, (files + databases) * latencyMs,
+                100 * (files + databases) * latencyMs / msPerOrder);
+    std::printf("    at 0.5 ms per flush: %.0f orders per second (processor time plus flushes)\n",
+                1000 / (cpuSeconds * 1000 / Orders + (files + databases) * 0.5));
+    return 0;
+}

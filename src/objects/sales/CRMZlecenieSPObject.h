@@ -1,0 +1,71 @@
+#pragma once
+// The CRM side of the sales document exchange. One class serves every kind
+// (ZlecenieSP). Towards the ERP it reads an order or an invoice (with its
+// lines) or a cash receipt from the CRM's newer tables (dbo.ORDER_HEADER,
+// dbo.ORDER_DETAIL, dbo.PAYMENT) and writes it as an exchange file; writing
+// the file marks the CRM record as passed on (status 3), so the file carries
+// it from then on. From the ERP it reads invoices and corrections, whose
+// saving into the CRM (SaveToDB, CRMZlecenieSPSave.cpp) comes with that
+// direction.
+
+#include "core/Published.h"
+#include "exchange/DocumentKinds.h"
+#include "exchange/DocumentObject.h"
+#include "objects/sales/CRMZlecenieSPPozycje.h"
+
+#include <string>
+
+namespace pelmora::objects::sales {
+
+class TCRMZlecenieSPObject : public exchange::TDocumentObject {
+    PELMORA_CLASS(TCRMZlecenieSPObject, exchange::TDocumentObject)
+public:
+    TCRMZlecenieSPObject() = default;
+
+    // The kind: set by the queue before loading, read from the file otherwise.
+    exchange::t_zlecenie_sp ZlecenieSP = exchange::zsUnDef;
+    // NOTE: the names and their order are the exchange file's format; the
+    // style sheets CRMtoERP_*.xsl address them.
+    PELMORA_PUBLISHED_VARIANTS(Header, ID, EXID, Numer, FakturyKorygowanejEXID, RepId, RepEXID,
+                               KlientId, KlientEXID, PlatnikId, PlatnikEXID, DostawcaId,
+                               DostawcaEXID, DataWystawienia, DataRealizacji, DataPlatnosci,
+                               WartoscBrutto, SposobPlatnosci, TerminPlatnosci, Uwagi, Status,
+                               StatusPlatnosci, IdentyfikatorCennika, RejestrKasowy,
+                               FakturaEXIDZwiazanaZKP, TypKorekty)
+    TCRMZlecenieSPPozycjeCollection Pozycje;
+
+    // ---- Working fields of the kind (SetUpKind).
+    int DocumentTypeCode = 0;   // ZSP_FLAGA2, RodzDok: 102 to 107
+    int ProdInfoConfigCode = 0; // TypUI, PIZ_ID_UIN; -1 for cash entries
+    std::string DecodeTemplateProcedure;
+    std::string EncodeProcedure;
+    std::string ResultTable;
+
+    // The standard reading; a file that cannot be read is logged with its name.
+    bool LoadFromXML() override;
+    // The file, then MarkSalesDocumentExported: the record leaves the
+    // documents waiting for the ERP.
+    bool SaveToXML() override;
+    // Orders and invoices with their lines, cash receipts (header only).
+    bool LoadFromDB() override;
+    // Invoices and corrections into the CRM (CRMZlecenieSPSave.cpp).
+    bool SaveToDB() override;
+
+    // From ZlecenieSP: the working fields and the message texts (from the
+    // current ID and EXID). An unknown kind is logged: false.
+    bool SetUpKind();
+    // RejestrKasowy from RepId (empty: the user has no cash register).
+    void AssignCashRegister();
+
+    // ---- Steps of LoadFromDB.
+    bool LoadOrderHeader();
+    bool LoadOrderPositions();
+    bool LoadCashReceipt();
+};
+
+// The payment form name of an order's ORD_ID_PAYMENT; empty for an unknown one.
+std::string PaymentFormName(const core::Variant& paymentId);
+// The cash register of a CRM user; empty when the user has none.
+std::string CashRegisterOf(const core::Variant& repId);
+
+} // namespace pelmora::objects::sales

@@ -1,0 +1,70 @@
+#pragma once
+// Data module of the sales documents: the statements that read CRM orders,
+// invoices and cash receipts (and select those waiting for the ERP) on the
+// CRM connection, and those that read ERP invoices and complete a posting
+// into the ERP (payment forms, cash reports, number write-back, settlement)
+// on the ERP connection. Each query is closed and bound afresh on every use.
+
+#include "db/Query.h"
+#include "exchange/DataModule.h"
+
+namespace pelmora::db {
+class Connection;
+}
+
+namespace pelmora::objects::sales {
+
+class TDM_ZlecenieSP : public exchange::TDataModule {
+public:
+    TDM_ZlecenieSP(db::Connection& crm, db::Connection& erp);
+    // Closes the module's queries.
+    ~TDM_ZlecenieSP() override;
+    TDM_ZlecenieSP(const TDM_ZlecenieSP&) = delete;
+    TDM_ZlecenieSP& operator=(const TDM_ZlecenieSP&) = delete;
+
+    void CloseQueries() override;
+
+    // ---- CRM: one order or invoice (ID), its lines (OrderID), one cash receipt (ID).
+    db::Query Q_CRMZlecenie;
+    db::Query Q_CRMPozycje;
+    db::Query Q_CRM_KP;
+    // The documents waiting for the ERP, by kind (no parameters).
+    // NOTE: the main data module held these three once; only this family reads them.
+    db::Query Q_CRMFindZamowienia;
+    db::Query Q_CRMFindFaktury;
+    db::Query Q_CRMFindKP;
+
+    // ---- ERP: an invoice or correction with its lines (FakturaId).
+    db::Query Q_ERP_Faktura;
+    db::Query Q_ERP_FakturaPozycje;
+    db::Query Q_FindFaktureKorygowana;
+    db::Query Q_ERP_PozycjeKorygowane;
+
+    // ---- ERP: what a posting looks up and completes.
+    db::Query Q_ERP_FindKP;                           // NumerPelny
+    db::Query Q_FormaPlatnosci;                       // FormaPlatnosc
+    db::Query Q_ERPFindRachunek;                      // RejestrId
+    db::Query Q_ERP_FindWZ;                           // FakturaID
+    db::Query Q_UpdateERPNumerStringZamowienie;       // NumerString, Opis, DokumentID
+    db::Query Q_UpdateERPNumerStringFaktura;          // NumerString, Numer, DokumentID
+    db::Query Q_UpdateERPNumer_KP;                    // NumerString, Numer, DokumentID
+    db::Query Q_Upd_ERPBankZdarzenia;                 // Numer, DokumentId
+    db::Query Q_ERPFindFakturaIDZwiazaneZKp;          // NumerFakturyEXID
+    db::Query Q_ERPFindFakutraZdarzenieDoRozliczenia; // FakturaId
+
+    // ---- ERP: what makes a posting happen once. A document already posted
+    // for a CRM document, by the CRM number it carries as its foreign number:
+    // an order (NumerObcy), an invoice (NumerObcy, or its written-back number
+    // NumerString and Numer), a cash receipt (NumerObcy); whether a cash
+    // receipt is settled (DokumentID); a feedback row already queued for an
+    // issue (IdObiektu, Typ).
+    // NOTE: the posting gives the document its foreign number before the
+    // ERP saves it (ERPZlecenieSPPosting.cpp).
+    db::Query Q_ERPFindZamowienieCRM;
+    db::Query Q_ERPFindFakturaCRM;
+    db::Query Q_ERPFindKPCRM;
+    db::Query Q_ERPFindRozliczenieKP;
+    db::Query Q_ERPFindKolejkaEXID;
+};
+
+} // namespace pelmora::objects::sales
