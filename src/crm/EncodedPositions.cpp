@@ -121,4 +121,33 @@ core::Variant DecodeField(const std::string& text, bool quoted, TFieldKind kind,
     return core::Variant(v);
 }
 
+std::vector<TEncodedLine> SplitPositions(std::string_view text, const TEncodedStore& store,
+                                         int64_t documentId, size_t fieldCount) {
+    std::vector<TEncodedLine> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        // A line ends at a line feed outside quotes (a text may hold one).
+        size_t end = start;
+        bool inText = false;
+        while (end < text.size() && (inText || text[end] != LineEnd)) {
+            if (text[end] == Quote)
+                inText = !inText;
+            ++end;
+        }
+        if (end == text.size())
+            Damaged(store, documentId, "last position without its line end");
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        TEncodedLine& split = lines.emplace_back();
+        SplitLine(line, store, documentId, split.Fields, split.Quoted);
+        if (split.Fields.size() != fieldCount)
+            Damaged(store, documentId,
+                    std::to_string(split.Fields.size()) + " fields in a position, " +
+                        std::to_string(fieldCount) + " expected");
+        start = end + 1;
+    }
+    return lines;
+}
+
 } // namespace pelmora::crm

@@ -40,6 +40,18 @@ void AppendField(std::string& out, const core::Variant& value, TFieldKind kind);
 void SplitLine(std::string_view line, const TEncodedStore& store, int64_t documentId,
                std::vector<std::string>& fields, std::vector<bool>& quoted);
 
+// One position of an encoded text, split: its fields, texts unquoted, and
+// which of them were quoted.
+struct TEncodedLine {
+    std::vector<std::string> Fields;
+    std::vector<bool> Quoted;
+};
+
+// The positions of an encoded text, each split into exactly `fieldCount`
+// fields; raises when the text is damaged.
+std::vector<TEncodedLine> SplitPositions(std::string_view text, const TEncodedStore& store,
+                                         int64_t documentId, size_t fieldCount);
+
 // The value of one field as split; raises when it does not fit its kind.
 core::Variant DecodeField(const std::string& text, bool quoted, TFieldKind kind,
                           const TEncodedStore& store, int64_t documentId);

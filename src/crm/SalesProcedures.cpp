@@ -175,31 +175,11 @@ std::vector<TSalesPositionRow> DecodeSalesPositions(TSalesResultTable table, std
                                                     int64_t documentId) {
     const std::vector<TFieldInfo> fields = FieldsOf(table);
     std::vector<TSalesPositionRow> rows;
-    std::vector<std::string> parts;
-    std::vector<bool> quoted;
-    size_t start = 0;
-    while (start < text.size()) {
-        // A line ends at a line feed outside quotes (a text may hold one).
-        size_t end = start;
-        bool inText = false;
-        while (end < text.size() && (inText || text[end] != LineEnd)) {
-            if (text[end] == Quote)
-                inText = !inText;
-            ++end;
-        }
-        if (end == text.size())
-            Damaged(Store, documentId, "last position without its line end");
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        SplitLine(line, Store, documentId, parts, quoted);
-        if (parts.size() != fields.size())
-            Damaged(Store, documentId, std::to_string(parts.size()) + " fields in a position, " +
-                                    std::to_string(fields.size()) + " expected");
+    for (const TEncodedLine& line : SplitPositions(text, Store, documentId, fields.size())) {
         TSalesPositionRow& row = rows.emplace_back();
         for (size_t f = 0; f < fields.size(); ++f)
-            row.*fields[f].Member = DecodeField(parts[f], quoted[f], fields[f].Kind, Store, documentId);
-        start = end + 1;
+            row.*fields[f].Member =
+                DecodeField(line.Fields[f], line.Quoted[f], fields[f].Kind, Store, documentId);
     }
     return rows;
 }

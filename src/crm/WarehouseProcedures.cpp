@@ -161,31 +161,11 @@ std::string EncodeWarehousePositions(const std::vector<TWarehousePositionRow>& r
 std::vector<TWarehousePositionRow> DecodeWarehousePositions(std::string_view text,
                                                             int64_t documentId) {
     std::vector<TWarehousePositionRow> rows;
-    std::vector<std::string> fields;
-    std::vector<bool> quoted;
-    size_t start = 0;
-    while (start < text.size()) {
-        // A line ends at a line feed outside quotes (a text may hold one).
-        size_t end = start;
-        bool inText = false;
-        while (end < text.size() && (inText || text[end] != LineEnd)) {
-            if (text[end] == Quote)
-                inText = !inText;
-            ++end;
-        }
-        if (end == text.size())
-            Damaged(Store, documentId, "last position without its line end");
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        SplitLine(line, Store, documentId, fields, quoted);
-        if (fields.size() != Fields.size())
-            Damaged(Store, documentId, std::to_string(fields.size()) + " fields in a position, " +
-                                    std::to_string(Fields.size()) + " expected");
+    for (const TEncodedLine& line : SplitPositions(text, Store, documentId, Fields.size())) {
         TWarehousePositionRow& row = rows.emplace_back();
         for (size_t f = 0; f < Fields.size(); ++f)
-            row.*Fields[f].Member = DecodeField(fields[f], quoted[f], Fields[f].Kind, Store, documentId);
-        start = end + 1;
+            row.*Fields[f].Member =
+                DecodeField(line.Fields[f], line.Quoted[f], Fields[f].Kind, Store, documentId);
     }
     return rows;
 }
