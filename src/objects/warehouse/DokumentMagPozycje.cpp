@@ -118,7 +118,8 @@ bool TDokumentMagPozycjeCollectionItem::FindVatRate(const TPositionServices& ser
         value = db::FirstFieldValue(services.Module.Q_FindWartoscVAT,
                                     {{"SloKateg", VatDictionaryCategory}, {"SloId", entry}},
                                     "SLO_NUM1");
-    if (!value) {
+    // An entry without its numeric rate is no rate either.
+    if (!value || value->IsNull()) {
         Error(services.Log, MsgNoVat, {exid});
         return false;
     }

@@ -303,6 +303,12 @@ TEST_F(CrmDocumentTest, BadHeadersAreRefusedWithTheirMessageAndLeaveNothing) {
          "Produkt CRMID=102 ERPID=2002 \r\nNie znaleziono jednostki o EXID paleta"},
         {[](auto& d) { d.Pozycje.Items(0)->StawkaVatEXID = "99"; },
          "Produkt CRMID=102 ERPID=2002 \r\nNie znaleziono stwaki VAT o EXID 99"},
+        // A rate entry without its numeric rate.
+        {[this](auto& d) {
+             Exec(Crm(), "update dba.Slownik set SLO_NUM1 = null where SLO_ID = 1402");
+             d.Pozycje.Items(0)->StawkaVatEXID = "8";
+         },
+         "Produkt CRMID=102 ERPID=2002 \r\nNie znaleziono stwaki VAT o EXID 8"},
         {[](auto& d) { d.Pozycje.Items(0)->Rabat = core::Variant(); },
          "Produkt CRMID=102 ERPID=2002 \r\nPole \"Rabat\" nie może być puste"},
     };
