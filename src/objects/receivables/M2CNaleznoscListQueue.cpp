@@ -17,7 +17,7 @@ db::Query* TM2CNaleznoscListQueue::SelectQuery() {
 
 void TM2CNaleznoscListQueue::ReadRow(const db::Query& row, RObiektNaleznosc& item) {
     item.QueueId = row.FieldByName("Id").ToString();
-    item.CustomerKey = ConstantCustomerKey;
+    item.CustomerKey = std::string(ConstantCustomerKey);
     item.ObjectId = row.FieldByName("Id_obiektu").ToString();
 }
 
