@@ -110,9 +110,11 @@ TEST_F(InvoicesIntoCrmTest, CorrectionsHangOnTheFirstInvoiceOfTheirChainAndCount
               (std::vector<std::string>{"7001|FPK/1/2026|7000|1|-23,37",
                                         "7002|FPK/2/2026|7000|2|-23,37",
                                         "7003|FPK/3/2026|7000|3|-23,37"}));
-    // Each pair of lines: the corrected state (type 1) and the invoice's line (0).
-    EXPECT_EQ(Rows(Crm(), "select count(*) from dba.ResultProdInfoFK"),
-              (std::vector<std::string>{"2"}));
+    // Each pair of lines: the corrected state (type 1) and the corrected
+    // document's line (type 0), both with the line's number.
+    EXPECT_EQ(Rows(Crm(), "select TowarID, \"Typ pozycji\", \"Numer pozycji\", \"Ilość\", "
+                          "\"Stara ilość\" from dba.ResultProdInfoFK order by \"Typ pozycji\""),
+              (std::vector<std::string>{"101|0|1|-2|0", "101|1|1|-2|4"}));
     // One warehouse issue per correction, numbered from table 251, for the
     // corrected goods, with the corrected invoice's rep.
     EXPECT_EQ(IssueCount(), 3);
@@ -217,6 +219,49 @@ TEST_F(InvoicesIntoCrmTest, BadInputLeavesTheDocumentOutWholeAndKeepsItsFile) {
         for (const std::string& f : WorkFiles())
             std::filesystem::remove(WorkDir() / f);
     }
+}
+
+TEST_F(InvoicesIntoCrmTest, AnUnknownPayerOrACorrectionLineWithoutItsNumberWritesNothing) {
+    Add(Invoice(), 1);
+    ASSERT_EQ(Run(zsFaktura), (Outcome{1, 1, 0}));
+    // Documents as the style sheets give them, spoilt where the ERP cannot.
+    auto document = [&](exchange::t_zlecenie_sp kind, const std::string& number) {
+        auto d = std::make_unique<objects::sales::TCRMZlecenieSPObject>();
+        d->Connection = &Crm();
+        d->Context = &Environment().ObjectContext();
+        d->ZlecenieSP = kind;
+        d->EXID = "900";
+        d->Numer = number;
+        d->KlientEXID = "1001";
+        d->Status = "zaakceptowany";
+        d->SposobPlatnosci = "Przelew";
+        d->DataRealizacji = "2026-03-02";
+        auto& p = *d->Pozycje.Add();
+        p.ProduktEXID = "2001";
+        p.Ilosc = 1;
+        p.Rabat = 0;
+        p.CenaJednostkowa = 10.0;
+        p.JednostkaEXID = "szt";
+        p.StawkaVatEXID = "23";
+        return d;
+    };
+    auto payer = document(zsFaktura, "FP/900/2026");
+    payer->PlatnikEXID = "1999";
+    EXPECT_FALSE(payer->SaveToDB());
+    EXPECT_TRUE(LoggedPart(LogLevel::Error, "Nie znaleziono płatnika o EXID 1999"));
+    auto line = document(zsKorektaFaktury, "FPK/900/2026");
+    line->FakturyKorygowanejEXID = "FP/1/2026";
+    line->Pozycje.Items(0)->TypPozycji = 0; // assigned: the corrected state
+    EXPECT_FALSE(line->SaveToDB());
+    EXPECT_TRUE(LoggedPart(LogLevel::Error, "Pole \"NrPozycji\" nie może być puste"));
+    EXPECT_EQ(CrmDocumentCount(InvoiceType), 1);
+    EXPECT_EQ(CrmDocumentCount(CorrectionType), 0);
+    EXPECT_EQ(IssueCount(), 0);
+    line->Pozycje.Items(0)->NrPozycji = 1;
+    EXPECT_TRUE(line->SaveToDB()) << ::testing::PrintToString(Errors());
+    EXPECT_EQ(Rows(Crm(), "select \"Typ pozycji\" from dba.ResultProdInfoFK"),
+              (std::vector<std::string>{"1"}));
+    EXPECT_EQ(IssueCount(), 1);
 }
 
 TEST_F(InvoicesIntoCrmTest, ACorrectionOfAnInvoiceTheCrmDoesNotHaveStaysInItsFile) {
