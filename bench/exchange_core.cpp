@@ -47,11 +47,6 @@ double Since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The deployment's rules file in the installation.
-void InstallRules(const test::TestInstallation& inst) {
-    fs::copy_file(app::DeployDirectory() / "ObjectRules.xml", inst.Path("XML") / "ObjectRules.xml",
-                  fs::copy_options::overwrite_existing);
-}
 
 struct Figures {
     int Items = 0;
@@ -68,10 +63,7 @@ void Report(const char* what, const Figures& f, double baselinePerSecond) {
 // The customer transfer of `n` customers through the driver, as `pelmora-cli run` does.
 Figures CustomerTransfer(int n) {
     test::TestInstallation inst;
-    const fs::path data = inst.Path(test::TestInstallation::DbFolder);
-    app::CreateEmbeddedCrmDatabase(data, test::TestInstallation::CrmCatalog, true);
-    app::CreateEmbeddedErpDatabase(data, test::TestInstallation::ErpCatalog, true);
-    InstallRules(inst);
+    inst.InstallDeployment();
     app::ProgramModules modules;
     app::TDM_Main& dm = modules.Main();
     test::CustomerSeed().Add(dm.CRM_Connection, dm.ERP_Connection, 0, n);

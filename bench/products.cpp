@@ -150,18 +150,10 @@ void Print(const char* what, int n, const RunFigures& f, double latency) {
 int main(int argc, char** argv) {
     const int n = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
     test::TestInstallation installation;
-    const fs::path deploy = app::DeployDirectory();
-    if (deploy.empty()) {
+    if (!installation.InstallDeployment()) {
         std::fprintf(stderr, "no deployment folder\n");
         return 1;
     }
-    const fs::path data = installation.Path(test::TestInstallation::DbFolder);
-    app::CreateEmbeddedCrmDatabase(data, test::TestInstallation::CrmCatalog, true);
-    app::CreateEmbeddedErpDatabase(data, test::TestInstallation::ErpCatalog, true);
-    fs::copy_file(deploy / "ObjectRules.xml", installation.Path("XML") / "ObjectRules.xml");
-    for (const auto& e : fs::directory_iterator(deploy))
-        if (e.path().extension() == ".xsl")
-            fs::copy_file(e.path(), installation.Path("Transformacje") / e.path().filename());
 
     app::ProgramModules modules;
     app::TDM_Main& dm = modules.Main();

@@ -120,20 +120,10 @@ double Measure(const char* what, app::TDM_Main& dm, exchange::TObjectListQueue& 
 int main(int argc, char** argv) {
     const int n = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
     test::TestInstallation installation;
-    const fs::path deploy = app::DeployDirectory();
-    if (deploy.empty()) {
+    if (!installation.InstallDeployment()) {
         std::fprintf(stderr, "no deployment folder\n");
         return 1;
     }
-    const fs::path data = installation.Path(test::TestInstallation::DbFolder);
-    app::CreateEmbeddedCrmDatabase(data, test::TestInstallation::CrmCatalog, true);
-    app::CreateEmbeddedErpDatabase(data, test::TestInstallation::ErpCatalog, true);
-    fs::copy_file(deploy / "ObjectRules.xml", installation.Path("XML") / "ObjectRules.xml",
-                  fs::copy_options::overwrite_existing);
-    for (const auto& e : fs::directory_iterator(deploy))
-        if (e.path().extension() == ".xsl")
-            fs::copy_file(e.path(), installation.Path("Transformacje") / e.path().filename(),
-                          fs::copy_options::overwrite_existing);
 
     app::ProgramModules modules;
     app::TDM_Main& dm = modules.Main();

@@ -52,16 +52,10 @@ void ExecAll(db::Connection& c, const std::vector<std::string>& statements) {
 
 int main() {
     test::TestInstallation inst;
-    const fs::path data = inst.Path(test::TestInstallation::DbFolder);
-    app::CreateEmbeddedCrmDatabase(data, test::TestInstallation::CrmCatalog, true);
-    app::CreateEmbeddedErpDatabase(data, test::TestInstallation::ErpCatalog, true);
-    const fs::path deploy = app::DeployDirectory();
-    fs::copy_file(deploy / "ObjectRules.xml", inst.Path("XML") / "ObjectRules.xml",
-                  fs::copy_options::overwrite_existing);
-    for (const auto& e : fs::directory_iterator(deploy))
-        if (e.path().extension() == ".xsl")
-            fs::copy_file(e.path(), inst.Path("Transformacje") / e.path().filename(),
-                          fs::copy_options::overwrite_existing);
+    if (!inst.InstallDeployment()) {
+        std::fprintf(stderr, "no deployment folder\n");
+        return 1;
+    }
 
     const double latencyMs = test::FlushLatencySeconds(inst.Path("Work")) * 1000;
     std::printf("flush latency of this disk (fdatasync of a 4 KiB file, median): %.3f ms\n",

@@ -1,5 +1,6 @@
 #include "crm/WarehouseProcedures.h"
 
+#include "crm/EncodedPositions.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -15,9 +16,6 @@
 namespace pelmora::crm {
 
 namespace {
-
-// What a field of an encoded position holds.
-enum class TFieldKind { Whole, Decimal, Text };
 
 // One field of the encoded layout: its member and its kind.
 struct TFieldInfo {
@@ -46,13 +44,6 @@ constexpr std::array<TFieldInfo, 15> Fields{{
     {&Row::TypVAT, TFieldKind::Whole},
 }};
 
-// Separates the fields of a position.
-constexpr char FieldSeparator = ';';
-// Ends a position.
-constexpr char LineEnd = '\n';
-// Encloses a text field.
-constexpr char Quote = '"';
-
 // The result table's columns in the order of the fields.
 constexpr const char* ResultColumns =
     "RepID, KlientID, TowarID, Nazwa, Magazyn, \"Stara ilość\", \"Ilość\", Rabat, "
@@ -64,112 +55,8 @@ constexpr std::array<const char*, 15> ResultParams{
     "StaraIlosc", "Ilosc",         "Rabat",   "Cena",      "Jednostka",
     "IDPromocji", "CenaSprzedazy", "Rabat1",  "StawkaVAT", "TypVAT"};
 
-[[noreturn]] void Damaged(int64_t documentId, const std::string& what) {
-    throw db::DbError(db::DbErrorKind::Other,
-                      "Encoded positions of warehouse document " + std::to_string(documentId) +
-                          " in dba.PRODINFO_MAG are damaged: " + what);
-}
-
-std::string DecimalText(double value) {
-    char buf[64];
-    const auto result = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, result.ptr);
-}
-
-void AppendField(std::string& out, const core::Variant& value, TFieldKind kind) {
-    if (value.IsUnassigned())
-        return; // NULL: an empty field
-    switch (kind) {
-    case TFieldKind::Whole:
-        out += std::to_string(value.ToInt64());
-        break;
-    case TFieldKind::Decimal: {
-        const double d = value.ToDouble();
-        if (!std::isfinite(d))
-            throw db::DbError(db::DbErrorKind::Other, "A decimal field holds no number");
-        out += DecimalText(d);
-        break;
-    }
-    case TFieldKind::Text:
-        out += Quote;
-        for (const char c : value.ToString()) {
-            if (c == Quote)
-                out += Quote;
-            out += c;
-        }
-        out += Quote;
-        break;
-    }
-}
-
-// The fields of one encoded line, texts unquoted; `quoted` tells which were.
-void SplitLine(std::string_view line, int64_t documentId, std::vector<std::string>& fields,
-               std::vector<bool>& quoted) {
-    fields.assign(1, {});
-    quoted.assign(1, false);
-    size_t i = 0;
-    while (i <= line.size()) {
-        if (i < line.size() && line[i] == Quote && fields.back().empty() && !quoted.back()) {
-            quoted.back() = true;
-            ++i;
-            bool closed = false;
-            while (i < line.size()) {
-                if (line[i] == Quote) {
-                    if (i + 1 < line.size() && line[i + 1] == Quote) {
-                        fields.back() += Quote;
-                        i += 2;
-                        continue;
-                    }
-                    closed = true;
-                    ++i;
-                    break;
-                }
-                fields.back() += line[i++];
-            }
-            if (!closed)
-                Damaged(documentId, "unclosed text");
-            if (i < line.size() && line[i] != FieldSeparator)
-                Damaged(documentId, "text followed by more than a separator");
-        }
-        if (i == line.size())
-            break;
-        if (line[i] == FieldSeparator) {
-            fields.emplace_back();
-            quoted.push_back(false);
-        } else {
-            fields.back() += line[i];
-        }
-        ++i;
-    }
-}
-
-core::Variant DecodeField(const std::string& text, bool quoted, TFieldKind kind,
-                          int64_t documentId) {
-    if (kind == TFieldKind::Text) {
-        if (!quoted && !text.empty())
-            Damaged(documentId, "text without quotes: " + text);
-        return quoted ? core::Variant(text) : core::Variant::Null();
-    }
-    if (quoted)
-        Damaged(documentId, "a text where a number belongs: " + text);
-    if (text.empty())
-        return core::Variant::Null();
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
-    if (kind == TFieldKind::Whole) {
-        int64_t v = 0;
-        const auto r = std::from_chars(first, last, v);
-        if (r.ec != std::errc() || r.ptr != last)
-            Damaged(documentId, "not a whole number: " + text);
-        return v >= INT32_MIN && v <= INT32_MAX ? core::Variant(static_cast<int>(v))
-                                                : core::Variant(v);
-    }
-    double v = 0;
-    const auto r = std::from_chars(first, last, v);
-    if (r.ec != std::errc() || r.ptr != last)
-        Damaged(documentId, "not a number: " + text);
-    return core::Variant(v);
-}
+// Where the encoded positions are kept.
+constexpr TEncodedStore Store{"warehouse document", "dba.PRODINFO_MAG"};
 
 int64_t DocumentIdOf(db::ParamList& params) {
     return params.ByName("DokumentID").ToInt64();
@@ -287,17 +174,17 @@ std::vector<TWarehousePositionRow> DecodeWarehousePositions(std::string_view tex
             ++end;
         }
         if (end == text.size())
-            Damaged(documentId, "last position without its line end");
+            Damaged(Store, documentId, "last position without its line end");
         std::string_view line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        SplitLine(line, documentId, fields, quoted);
+        SplitLine(line, Store, documentId, fields, quoted);
         if (fields.size() != Fields.size())
-            Damaged(documentId, std::to_string(fields.size()) + " fields in a position, " +
+            Damaged(Store, documentId, std::to_string(fields.size()) + " fields in a position, " +
                                     std::to_string(Fields.size()) + " expected");
         TWarehousePositionRow& row = rows.emplace_back();
         for (size_t f = 0; f < Fields.size(); ++f)
-            row.*Fields[f].Member = DecodeField(fields[f], quoted[f], Fields[f].Kind, documentId);
+            row.*Fields[f].Member = DecodeField(fields[f], quoted[f], Fields[f].Kind, Store, documentId);
         start = end + 1;
     }
     return rows;

@@ -22,6 +22,7 @@
 #include "exchange/ExchangeListQueue.h"
 #include "exchange/ObjectListQueue.h"
 #include "support/StrictLoad.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -49,10 +50,7 @@ public:
 class FamilyFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto data = installation_.Path(TestInstallation::DbFolder);
-        app::CreateEmbeddedCrmDatabase(data, TestInstallation::CrmCatalog, true);
-        app::CreateEmbeddedErpDatabase(data, TestInstallation::ErpCatalog, true);
-        InstallDeployedRules();
+        ASSERT_TRUE(installation_.InstallDeployment()) << "no deployment folder";
         StartProgram();
         ASSERT_TRUE(Dm().ConnectionsReady);
     }
@@ -62,6 +60,22 @@ protected:
     app::ProgramModules& Modules() { return *modules_; }
     db::Connection& Crm() { return Dm().CRM_Connection; }
     db::Connection& Erp() { return Dm().ERP_Connection; }
+
+    // The demo data, as `pelmora-cli setup --demo` loads it: every file of
+    // deploy/demo/crm and deploy/demo/erp in name order.
+    void LoadDemoData() {
+        const std::filesystem::path demo = app::DeployDirectory() / "demo";
+        for (const auto& [folder, connection] :
+             {std::pair{"crm", &Crm()}, std::pair{"erp", &Erp()}}) {
+            std::vector<std::filesystem::path> files;
+            for (const auto& e : std::filesystem::directory_iterator(demo / folder))
+                if (e.path().extension() == ".sql")
+                    files.push_back(e.path());
+            std::sort(files.begin(), files.end());
+            for (const auto& f : files)
+                connection->Execute(ReadFileBytes(f));
+        }
+    }
     CountingPump& Pump() { return pump_; }
     // Shuts the program down and starts it afresh on the same installation
     // (as the next run of a scheduled job would).
@@ -222,17 +236,6 @@ protected:
     TestInstallation installation_;
 
 private:
-    // ObjectRules.xml and the style sheets of deploy/, as `setup` installs them.
-    void InstallDeployedRules() {
-        const std::filesystem::path deploy = app::DeployDirectory();
-        ASSERT_FALSE(deploy.empty()) << "no deployment folder";
-        std::filesystem::copy_file(deploy / "ObjectRules.xml", RulesPath(),
-                                   std::filesystem::copy_options::overwrite_existing);
-        for (const auto& e : std::filesystem::directory_iterator(deploy))
-            if (e.path().extension() == ".xsl")
-                std::filesystem::copy_file(e.path(), StyleSheetDir() / e.path().filename(),
-                                           std::filesystem::copy_options::overwrite_existing);
-    }
     void StartProgram() {
         app::StartupOptions options;
         options.EventPump = &pump_;

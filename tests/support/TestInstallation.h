@@ -4,6 +4,7 @@
 // PELMORA_HOME names it while the object lives. Header only, so the window's
 // and the terminal program's tests use it too.
 
+#include "app/EmbeddedInstallation.h"
 #include "core/TextEncoding.h"
 #include "db/EmbeddedDatabase.h"
 #include "support/TempDir.h"
@@ -104,6 +105,26 @@ public:
             text += "\r\n";
         }
         WriteFileBytes(IniPath(), core::EncodeText(text, core::CodePage::Windows1250));
+    }
+
+    // The program's own CRM and ERP databases (from deploy/schema), its
+    // ObjectRules.xml and style sheets, as `pelmora-cli setup` installs them,
+    // in place of the bare databases; false when there is no deploy folder.
+    bool InstallDeployment() const {
+        const std::filesystem::path deploy = app::DeployDirectory();
+        if (deploy.empty())
+            return false;
+        const auto data = Path(DbFolder);
+        app::CreateEmbeddedCrmDatabase(data, CrmCatalog, true);
+        app::CreateEmbeddedErpDatabase(data, ErpCatalog, true);
+        const auto overwrite = std::filesystem::copy_options::overwrite_existing;
+        std::filesystem::copy_file(deploy / "ObjectRules.xml", Path("XML") / "ObjectRules.xml",
+                                   overwrite);
+        for (const auto& e : std::filesystem::directory_iterator(deploy))
+            if (e.path().extension() == ".xsl")
+                std::filesystem::copy_file(e.path(), Path("Transformacje") / e.path().filename(),
+                                           overwrite);
+        return true;
     }
 
     // The one file in the log directory, or an empty path when there is none.

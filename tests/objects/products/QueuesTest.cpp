@@ -335,17 +335,7 @@ protected:
         ProductsFixture::SetUp();
         // The fixture's attribute definitions are the demo's too.
         ErpSql("delete from CDN.DefAtrybuty");
-        const fs::path demo = app::DeployDirectory() / "demo";
-        for (const auto& [folder, connection] :
-             {std::pair<const char*, db::Connection*>{"crm", &Crm()}, {"erp", &Erp()}}) {
-            std::vector<fs::path> scripts;
-            for (const auto& e : fs::directory_iterator(demo / folder))
-                if (e.path().extension() == ".sql")
-                    scripts.push_back(e.path());
-            std::sort(scripts.begin(), scripts.end());
-            for (const fs::path& script : scripts)
-                connection->Execute(test::ReadFileBytes(script));
-        }
+        LoadDemoData();
     }
 };
 

@@ -23,22 +23,7 @@ protected:
         FamilyFixture::SetUp();
         if (HasFatalFailure())
             return;
-        // The demo data, as `pelmora-cli setup --demo` loads it: every file in name order.
-        const std::filesystem::path demo = app::DeployDirectory() / "demo";
-        for (const auto& [folder, connection] :
-             {std::pair{"crm", &Crm()}, std::pair{"erp", &Erp()}}) {
-            std::vector<std::filesystem::path> files;
-            for (const auto& e : std::filesystem::directory_iterator(demo / folder))
-                if (e.path().extension() == ".sql")
-                    files.push_back(e.path());
-            std::sort(files.begin(), files.end());
-            for (const auto& f : files) {
-                std::ifstream in(f, std::ios::binary);
-                std::stringstream text;
-                text << in.rdbuf();
-                connection->Execute(text.str());
-            }
-        }
+        LoadDemoData();
         // The demo's login (deploy/Pelmora.ini).
         Dm().ErpOperatorPassword = "";
         Dm().ErpCompany = "DEMO";
@@ -48,6 +33,8 @@ protected:
 };
 
 TEST_F(SalesDemoRun, OrdersInvoicesAndCashReceiptsReachTheErpAndTheLogSaysWhyTheOthersStay) {
+    // Other families' demo data has ERP invoices of its own.
+    const int lastDemoDocument = std::stoi(Rows(Erp(), "select max(TrN_TrNID) from CDN.TraNag")[0]);
     const app::ProcessingRunResult r = RunKinds(SalesKinds);
     ASSERT_TRUE(r.Started);
     EXPECT_EQ(r.ProcessedItems, 7);
@@ -57,7 +44,8 @@ TEST_F(SalesDemoRun, OrdersInvoicesAndCashReceiptsReachTheErpAndTheLogSaysWhyThe
                           "order by TrN_NumerObcy"),
               (std::vector<std::string>{"ZAM/101/2026", "ZAM/102/2026", "ZAM/103/2026"}));
     EXPECT_EQ(Rows(Erp(), "select TrN_NumerPelny, TrN_MagZrdId from CDN.TraNag where "
-                          "TrN_TypDokumentu = 302 order by TrN_NumerPelny"),
+                          "TrN_TypDokumentu = 302 and TrN_TrNID > " +
+                              std::to_string(lastDemoDocument) + " order by TrN_NumerPelny"),
               (std::vector<std::string>{"FA/201/2026|2", "FA/202/2026|6"}));
     // The issues the ERP made for the two invoices.
     EXPECT_EQ(Count(Erp(), "CDN.TraNag",
