@@ -2,15 +2,9 @@
 // driver, as `pelmora-cli run` runs them: what reaches the CRM, the invoice
 // passed over, the one that waits, and that a second run writes nothing twice.
 
-#include "app/EmbeddedInstallation.h"
 #include "support/FamilyFixture.h"
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 using namespace pelmora;
 using core::LogLevel;
@@ -23,22 +17,7 @@ protected:
         FamilyFixture::SetUp();
         if (HasFatalFailure())
             return;
-        // The demo data, as `pelmora-cli setup --demo` loads it: every file in name order.
-        const std::filesystem::path demo = app::DeployDirectory() / "demo";
-        for (const auto& [folder, connection] :
-             {std::pair{"crm", &Crm()}, std::pair{"erp", &Erp()}}) {
-            std::vector<std::filesystem::path> files;
-            for (const auto& e : std::filesystem::directory_iterator(demo / folder))
-                if (e.path().extension() == ".sql")
-                    files.push_back(e.path());
-            std::sort(files.begin(), files.end());
-            for (const auto& f : files) {
-                std::ifstream in(f, std::ios::binary);
-                std::stringstream text;
-                text << in.rdbuf();
-                connection->Execute(text.str());
-            }
-        }
+        LoadDemoData();
     }
 };
 
