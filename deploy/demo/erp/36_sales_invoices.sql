@@ -12,7 +12,7 @@
 --                            (4777 has no CRM product): refused, its file stays
 -- Each correction makes a warehouse issue of its goods in the CRM.
 
-INSERT INTO CDN.TraNag (TrN_TrNID, TrN_TypDokumentu, TrN_NumerPelny, TrN_PodID, TrN_FPlId, TrN_DataWys, TrN_Termin, TrN_RazemBrutto, TrN_Opis, TrN_Korekta, TrN_ZwrId) VALUES (36001, 302, 'FP/36001/2026', 1001, 2, '2026-03-02', '2026-03-16', 231.06, 'Dostawa do sklepu', 0, NULL);
+INSERT INTO CDN.TraNag (TrN_TrNID, TrN_TypDokumentu, TrN_NumerPelny, TrN_PodID, TrN_FPlId, TrN_DataWys, TrN_Termin, TrN_RazemBrutto, TrN_Opis, TrN_Korekta, TrN_ZwrId) VALUES (36001, 302, 'FP/36001/2026', 1001, 2, '2026-03-02', '2026-03-16', 254.67, 'Dostawa do sklepu', 0, NULL);
 INSERT INTO CDN.TraElem (TrE_TrEID, TrE_TrNId, TrE_Lp, TrE_TwrId, TrE_Ilosc, TrE_IloscKW, TrE_Jm, TrE_Cena0, TrE_CenaW, TrE_Rabat, TrE_Stawka) VALUES (3600101, 36001, 1, 4001, 10, 0, 'szt', 12.50, 12.50, 0, 23);
 INSERT INTO CDN.TraElem (TrE_TrEID, TrE_TrNId, TrE_Lp, TrE_TwrId, TrE_Ilosc, TrE_IloscKW, TrE_Jm, TrE_Cena0, TrE_CenaW, TrE_Rabat, TrE_Stawka) VALUES (3600102, 36001, 2, 4002, 5, 0, 'szt', 8.40, 7.56, 10, 23);
 INSERT INTO CDN.TraElem (TrE_TrEID, TrE_TrNId, TrE_Lp, TrE_TwrId, TrE_Ilosc, TrE_IloscKW, TrE_Jm, TrE_Cena0, TrE_CenaW, TrE_Rabat, TrE_Stawka) VALUES (3600103, 36001, 3, 4003, 12, 0, 'szt', 4.20, 4.20, 0, 8);

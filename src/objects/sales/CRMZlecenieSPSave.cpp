@@ -336,8 +336,6 @@ bool TCRMZlecenieSPObject::InsertHeader(double value, double baseQuantity, int p
         return false;
     }
     insertedId_ = id;
-    // The messages from here on name the document's CRM id.
-    SetUpKind();
     return true;
 }
 
