@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <tuple>
 
 using namespace pelmora;
 using core::LogLevel;
@@ -262,6 +263,33 @@ TEST_F(InvoicesIntoCrmTest, AnUnknownPayerOrACorrectionLineWithoutItsNumberWrite
     EXPECT_EQ(Rows(Crm(), "select \"Typ pozycji\" from dba.ResultProdInfoFK"),
               (std::vector<std::string>{"1"}));
     EXPECT_EQ(IssueCount(), 1);
+}
+
+TEST_F(InvoicesIntoCrmTest, TheVatOfAnInvoiceIsRoundedOncePerRateAndADiscountOver100IsNone) {
+    auto d = std::make_unique<objects::sales::TCRMZlecenieSPObject>();
+    d->Connection = &Crm();
+    d->Context = &Environment().ObjectContext();
+    d->ZlecenieSP = zsFaktura;
+    // Line nets 10.01 and 5.02 at 23%: 3.46 of VAT on 15.03, not 2.30 + 1.15;
+    // 2 × 4.00 "less 150%" counts at its full price, at 8%: 0.64.
+    const std::tuple<double, double, double, const char*> lines[] = {
+        {1, 10.01, 0, "23"}, {2, 2.51, 0, "23"}, {2, 4.00, 150, "8"}};
+    for (const auto& [quantity, price, discount, vat] : lines) {
+        auto& p = *d->Pozycje.Add();
+        p.Ilosc = quantity;
+        p.CenaJednostkowa = price;
+        p.Rabat = discount;
+        p.StawkaVatEXID = vat;
+    }
+    double value = 0;
+    ASSERT_TRUE(d->InvoiceTotal(value));
+    EXPECT_NEAR(value, 15.03 + 3.46 + 8.00 + 0.64, 1e-9);
+    // An unknown rate ends the computation.
+    d->Pozycje.Add()->StawkaVatEXID = "5";
+    d->Pozycje.Items(3)->Ilosc = 1;
+    d->Pozycje.Items(3)->CenaJednostkowa = 1.0;
+    d->Pozycje.Items(3)->Rabat = 0;
+    EXPECT_FALSE(d->InvoiceTotal(value));
 }
 
 TEST_F(InvoicesIntoCrmTest, ACorrectionOfAnInvoiceTheCrmDoesNotHaveStaysInItsFile) {
