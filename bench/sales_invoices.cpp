@@ -10,7 +10,6 @@
 #include "objects/warehouse/WarehouseData.h"
 #include "objects/sales/SalesData.h"
 
-#include "app/EmbeddedInstallation.h"
 #include "app/ProgramModules.h"
 #include "app/RunEnvironment.h"
 #include "core/DurableFile.h"
@@ -18,13 +17,13 @@
 #include "objects/sales/M2CZlecenieSPListQueue.h"
 #include "db/EmbeddedDatabase.h"
 #include "support/DiskBaseline.h"
+#include "support/TestInstallation.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -43,48 +42,6 @@ double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-// A program directory with Pelmora.ini, its four directories, the deployed
-// rules and style sheets and both databases from the deployed schemas;
-// removed at the end.
-class Installation {
-public:
-    Installation() {
-        std::string tmpl = (fs::temp_directory_path() / "pelmora-bench-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) {
-            std::perror("mkdtemp");
-            std::exit(1);
-        }
-        dir_ = tmpl;
-        for (const char* d : {"Log", "XML", "Work", "Transformacje"})
-            fs::create_directories(dir_ / d);
-        const fs::path deploy = app::DeployDirectory();
-        fs::copy_file(deploy / "ObjectRules.xml", dir_ / "XML" / "ObjectRules.xml");
-        for (const auto& e : fs::directory_iterator(deploy))
-            if (e.path().extension() == ".xsl")
-                fs::copy_file(e.path(), dir_ / "Transformacje" / e.path().filename());
-        app::CreateEmbeddedCrmDatabase(dir_ / "db", "CRM");
-        app::CreateEmbeddedErpDatabase(dir_ / "db", "ERP");
-        std::ofstream ini(dir_ / "Pelmora.ini", std::ios::binary);
-        ini << "[PATH]\r\nLogDir=\\Log\r\nXMLSubDir=\\XML\r\nDefaultSubDirWork=\\Work\r\n"
-               "TransforSubDir=\\Transformacje\r\n\r\n"
-               "[OPTIMA]\r\nOptima_Serwer_Bazy=sqlite:db\r\nOptima_Nazwa_Bazy=ERP\r\n"
-               "Optima_UzytkownikBazy=sa\r\nOptima_HasloBazy=x\r\n\r\n"
-               "[Tomba]\r\nTomba_Serwer_Bazy=sqlite:db\r\nTomba_Nazwa_Bazy=CRM\r\n"
-               "Tomba_UzytkownikBazy=crm\r\nTomba_HasloBazy=x\r\n";
-        ini.close();
-        setenv("PELMORA_HOME", dir_.c_str(), 1);
-    }
-    ~Installation() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    fs::path Dir() const { return dir_; }
-    fs::path Work() const { return dir_ / "Work"; }
-
-private:
-    fs::path dir_;
-};
-
 void ExecAll(db::Connection& c, const std::vector<std::string>& statements) {
     c.BeginTransaction();
     for (const std::string& s : statements)
@@ -94,14 +51,14 @@ void ExecAll(db::Connection& c, const std::vector<std::string>& statements) {
 
 template <class Q>
 std::unique_ptr<Q> NewQueue(app::TDM_Main& dm, app::TRunEnvironment& environment,
-                            const Installation& inst, const char* entry,
+                            const test::TestInstallation& inst, const char* entry,
                             exchange::t_zlecenie_sp kind) {
     auto q = std::make_unique<Q>(environment);
     q->CrmConnection = &dm.CRM_Connection;
     q->ErpConnection = &dm.ERP_Connection;
     q->DocumentKind = kind;
     auto s = dm.CreateSerializer();
-    s->LoadFromFile((inst.Dir() / "XML" / "ObjectRules.xml").string());
+    s->LoadFromFile((inst.Path("XML") / "ObjectRules.xml").string());
     s->LoadObject(&q->Rules, entry);
     return q;
 }
@@ -148,8 +105,12 @@ void Print(const char* direction, const Figures& f, double latencyMs) {
 } // namespace
 
 int main() {
-    Installation inst;
-    const double latency = test::FlushLatencySeconds(inst.Work()) * 1000;
+    test::TestInstallation inst;
+    if (!inst.InstallDeployment()) {
+        std::fprintf(stderr, "no deployment folder\n");
+        return 1;
+    }
+    const double latency = test::FlushLatencySeconds(inst.Path("Work")) * 1000;
     std::printf("flush latency of this disk (4 KiB write + fdatasync, median): %.3f ms\n",
                 latency);
 
