@@ -4,9 +4,10 @@
 // lines) or a cash receipt from the CRM's newer tables (dbo.ORDER_HEADER,
 // dbo.ORDER_DETAIL, dbo.PAYMENT) and writes it as an exchange file; writing
 // the file marks the CRM record as passed on (status 3), so the file carries
-// it from then on. From the ERP it reads invoices and corrections, whose
-// saving into the CRM (SaveToDB, CRMZlecenieSPSave.cpp) comes with that
-// direction.
+// it from then on. From the ERP it reads invoices and corrections from their
+// exchange files and writes them into the CRM's document tables, a
+// correction with the warehouse issue of its goods (SaveToDB,
+// CRMZlecenieSPSave.cpp).
 
 #include "core/Published.h"
 #include "exchange/DocumentKinds.h"

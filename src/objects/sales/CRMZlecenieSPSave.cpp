@@ -23,7 +23,6 @@
 #include "objects/warehouse/DM_DokumentMag.h"
 #include "objects/warehouse/WarehouseMessages.h"
 
-#include <cmath>
 #include <ctime>
 #include <exception>
 #include <map>
