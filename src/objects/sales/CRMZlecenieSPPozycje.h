@@ -9,7 +9,36 @@
 #include "core/Variant.h"
 #include "exchange/ObjectCollection.h"
 
+#include <initializer_list>
+#include <string>
+
+namespace pelmora::core {
+class TLog;
+}
+namespace pelmora::exchange {
+class TSharedOperations;
+}
+
 namespace pelmora::objects::sales {
+
+class TDM_ZlecenieSP;
+
+// The CRM dictionary category of the VAT rates (dba.Slownik.SLO_ID_KATEG).
+inline constexpr int SalesVatCategory = 14;
+// The VAT key of exempt goods: a position with it gets TypVAT 1.
+inline constexpr const char* SalesVatExempt = "zwolnione";
+// NOTE: the result table names are those of SalesKindInfo (exchange/DocumentKinds).
+inline constexpr const char* OrderResultTable = "dba.ResultProdInfo";
+inline constexpr const char* InvoiceResultTable = "dba.ResultProdInfoFA";
+inline constexpr const char* CorrectionResultTable = "dba.ResultProdInfoFK";
+
+// What the position steps reach outside themselves: the shared lookups, the
+// log and the family's queries.
+struct TSalesPositionServices {
+    exchange::TSharedOperations& Shared;
+    core::TLog& Log;
+    TDM_ZlecenieSP& Module;
+};
 
 class TCRMZlecenieSPPozycjeCollectionItem : public exchange::TObjectCollectionItem {
     PELMORA_CLASS(TCRMZlecenieSPPozycjeCollectionItem, exchange::TObjectCollectionItem)
@@ -22,6 +51,45 @@ public:
                                CenaJednostkowa, CenaJednostkowaPoRabacie, JednostkaID,
                                JednostkaEXID, IDPromocji, StawkaVat, StawkaVatEXID, IDDokumentu,
                                TypVAT, FakturaID, NrFaktury, KwotaFaktury, TypPozycji, NrPozycji)
+
+    // ---- The context of a save (SetContext).
+    int OwnerRepId = 0;
+    int OwnerDocumentId = 0;
+    int OwnerCustomerId = 0;
+    std::string ResultTable;
+    // The document's prefix, then "Produkt CRMID=%s ERPID=%s \r\n" with the
+    // product's ids as SetContext found them.
+    std::string MessagePrefix;
+    std::string KindName;
+
+    // Gives the position the context of its document. A value that is no
+    // whole number logs the context message with the document's prefix: false.
+    bool SetContext(core::TLog& log, const std::string& resultTable,
+                    const std::string& documentPrefix, const core::Variant& customerId,
+                    const core::Variant& documentId, const core::Variant& repId,
+                    const std::string& kindName);
+    // Checks, resolves and writes the position into the result table; false
+    // after the cause is logged.
+    bool SavePosition(const TSalesPositionServices& services);
+
+    // ---- The steps of SavePosition.
+    bool ValidatePosition(core::TLog& log);
+    // The percentage (SLO_NUM1) of the VAT entry whose key is `name`.
+    bool FindVatRate(const TSalesPositionServices& services, int category,
+                     const std::string& name, int& rate) const;
+    bool InsertPosition(const TSalesPositionServices& services);
+    bool MergeInvoicePosition(const TSalesPositionServices& services);
+    bool MergeCorrectionPosition(const TSalesPositionServices& services);
+    // The statement InsertPosition runs for `resultTable`.
+    static std::string InsertStatement(const std::string& resultTable);
+    // "Typ pozycji" of a correction line: 0 unassigned, 1 assigned.
+    int LineType() const;
+
+private:
+    // Logs prefix, text, CR LF, "Dokument ", kind, "nie został dodany",
+    // formatted once with `args`.
+    void Error(core::TLog& log, std::string_view text,
+               std::initializer_list<core::Variant> args = {}) const;
 };
 
 class TCRMZlecenieSPPozycjeCollection

@@ -1,6 +1,8 @@
 #include "objects/sales/DM_ZlecenieSP.h"
 
 #include "db/Connection.h"
+#include "objects/sales/CRMZlecenieEXIDObject.h"
+#include "objects/sales/CRMZlecenieSPPozycje.h"
 
 namespace pelmora::objects::sales {
 
@@ -42,6 +44,61 @@ TDM_ZlecenieSP::TDM_ZlecenieSP(db::Connection& crm, db::Connection& erp)
       Q_CRMFindFaktury(crm, "select ORD_GUID as ID from dbo.ORDER_HEADER inner join dbo.TASK on "
                             "TAS_GUID = ORD_GUID_TASK where TAS_ID_TAD = 2 and ORD_ID_STATUS <> 3"),
       Q_CRMFindKP(crm, "SELECT [PAY_GUID] as ID FROM [dbo].[PAYMENT] where PAY_STATUS <> 3"),
+      Q_FindZlecenie(crm, "Select zsp.ZSP_ID, zsp.ZSP_RODZIC from dba.ZLECENIE_SP zsp where "
+                          "zsp.ZSP_EXID = :ZlecenieEXID and zsp.ZSP_FLAGA2 = :RodzDok"),
+      Q_CRM_ZlecenieNumerKorekty(crm, "Select zsp.ZSP_NUM4 from dba.ZLECENIE_SP zsp where "
+                                      "zsp.ZSP_RODZIC = :ZlecenieID and zsp.ZSP_FLAGA2 = "
+                                      ":RodzDok order by zsp.ZSP_NUM4 desc"),
+      Q_Ins_Zlecenie(
+          crm,
+          "Insert into dba.ZLECENIE_SP (ZSP_ID, ZSP_EXID, ZSP_DOK_NAZWA, ZSP_ID_REP, "
+          "ZSP_ID_KLIENT, ZSP_ID_KLIENT1, ZSP_ID_KLIENT2, ZSP_DATA_WYSTAW, ZSP_DATA_REAL, "
+          "ZSP_DATA_PLAT, ZSP_UPUST, ZSP_UPUST_LOG, ZSP_WART_BRUTTO, ZSP_SLO_PLATNOSC, "
+          "ZSP_SLO_DOK_TYP, ZSP_UWAGI, ZSP_FLAGA1, ZSP_FLAGA2, ZSP_FLAGA3, ZSP_FLAGA5, "
+          "ZSP_FLAGA6, ZSP_FLAGA7, ZSP_FLAGA8, ZSP_FLAGA9, ZSP_FLAGA10, ZSP_RODZIC, "
+          "ZSP_DOK_INFO, ZSP_NUM1, ZSP_NUM2, ZSP_NUM3, ZSP_NUM4, ZSP_DEC1, ZSP_DEC2, ZSP_DEC3, "
+          "ZSP_DEC4) Values(:ZSP_ID, :ZSP_EXID, :ZSP_DOK_NAZWA, :ZSP_ID_REP, :ZSP_ID_KLIENT, "
+          ":ZSP_ID_KLIENT1, :ZSP_ID_KLIENT2, :ZSP_DATA_WYSTAW, :ZSP_DATA_REAL, :ZSP_DATA_PLAT, "
+          ":ZSP_UPUST, :ZSP_UPUST_LOG, :ZSP_WART_BRUTTO, :ZSP_SLO_PLATNOSC, :ZSP_SLO_DOK_TYP, "
+          ":ZSP_UWAGI, :ZSP_FLAGA1, :ZSP_FLAGA2, :ZSP_FLAGA3, :ZSP_FLAGA5, :ZSP_FLAGA6, "
+          ":ZSP_FLAGA7, :ZSP_FLAGA8, :ZSP_FLAGA9, :ZSP_FLAGA10, :ZSP_RODZIC, :ZSP_DOK_INFO, "
+          ":ZSP_NUM1, :ZSP_NUM2, :ZSP_NUM3, :ZSP_NUM4, :ZSP_DEC1, :ZSP_DEC2, :ZSP_DEC3, "
+          ":ZSP_DEC4)"),
+      Q_Del_ZlecenieSP(crm,
+                       "delete from dba.ZLECENIE_SP where ZSP_ID = :ID and ZSP_FLAGA2 = :RodzDok"),
+      Q_Upd_ZlecenieEXID(crm, Q_Upd_Zlecenie),
+      Q_FindProdInfo(crm, "select PIZ_ID_ZLECENIE_SP from dba.PRODINFO_ZS where "
+                          "PIZ_ID_ZLECENIE_SP =:ZlecenieID and PIZ_ID_UIN = :UI_Konfig"),
+      Q_Del_ProdInfo(crm, "delete from dba.PRODINFO_ZS where PIZ_ID_ZLECENIE_SP =:ZlecenieID and "
+                          "PIZ_ID_UIN = :UI_Konfig"),
+      Q_Tow3JednPodst(crm, "Select t3.TO3_ID_JEDN_PODST from TOWAR3 t3 where t3.TO3_ID = :TowarId"),
+      Q_Tow3JednPrzelicz(crm, "Select t3j.TJD_DEC1 from TOW3_JEDNOSTKA t3j where t3j.TJD_ID_TOW3 "
+                              "= :TowarId and t3j.TJD_ID_JEDN = :JednostkaId"),
+      Q_CRM_FindRepDlaKoretky(crm, "select zsp_id_rep from dba.zlecenie_sp where zsp_id "
+                                   "=:FakturaID"),
+      // NOTE: replaced before every use (TCRMZlecenieSPPozycjeCollectionItem::InsertStatement).
+      Q_Ins_ProdInfo(crm, TCRMZlecenieSPPozycjeCollectionItem::InsertStatement(OrderResultTable)),
+      Q_FindWartoscVAT(crm, "Select SLO_ID, SLO_NUM1 from dba.Slownik where SLO_ID_KATEG = "
+                            ":SloKateg and SLO_ID = :SloId"),
+      Q_FindCRMPozycjeFA(crm, "Select rpi.Rabat, rpi.\"Cena jednostkowa\", rpi.Ilość from "
+                              "dba.ResultProdInfoFA rpi where rpi.ZlecenieID= :ZlecenieID and "
+                              "rpi.TowarID = :TowarID"),
+      Q_Upd_ProdInfoFA(crm, "Update dba.ResultProdInfoFA set Ilość = :Ilosc where RepID = :RepID "
+                            "and ZlecenieID = :ZlecenieID and KlientID = :KlientID and TowarID = "
+                            ":TowarID"),
+      Q_FindCRMPozycjeFK(crm, "Select rpi.Rabat, rpi.\"Cena jednostkowa\", rpi.Ilość from "
+                              "dba.ResultProdInfoFK rpi where rpi.ZlecenieID= :ZlecenieID and "
+                              "rpi.TowarID = :TowarID and rpi.\"Typ pozycji\" = :TypPozycji"),
+      Q_Upd_ProdInfoFK(crm, SqlLines({"Update dba.ResultProdInfoFK",
+                                      "   set Ilość = :Ilosc, \"Stara ilość\" = :StaraIlosc",
+                                      " where RepID = :RepID and ZlecenieID = :ZlecenieID and",
+                                      "       KlientID = :KlientID and TowarID = :TowarID and",
+                                      "       \"Typ pozycji\" = :TypPozycji"})),
+      QueryOPTIMAFaktury(erp, "SELECT * FROM dbo.Wymiana_Danych wd INNER join CDN.TraNag tn on "
+                              "wd.Id_Obiektu = tn.Trn_TrnId WHERE Typ_obiektu='FAKTURA'"),
+      QueryOPTIMAFakturyKorygujace(erp, "SELECT * FROM dbo.Wymiana_Danych wd INNER join "
+                                        "CDN.TraNag tn on wd.Id_Obiektu = tn.Trn_TrnId WHERE "
+                                        "Typ_obiektu='KOREKTA' order by id"),
       Q_ERP_Faktura(erp, "SELECT tn.*, FP.FPL_NAZWA FROM CDN.TraNag tn INNER JOIN "
                          "cdn.formyplatnosci fp on fpL_fpLid = trn_fpLid WHERE "
                          "Trn_TrnId=:FakturaId"),
@@ -97,6 +154,24 @@ void TDM_ZlecenieSP::CloseQueries() {
                          &Q_CRMFindZamowienia,
                          &Q_CRMFindFaktury,
                          &Q_CRMFindKP,
+                         &Q_FindZlecenie,
+                         &Q_CRM_ZlecenieNumerKorekty,
+                         &Q_Ins_Zlecenie,
+                         &Q_Del_ZlecenieSP,
+                         &Q_Upd_ZlecenieEXID,
+                         &Q_FindProdInfo,
+                         &Q_Del_ProdInfo,
+                         &Q_Tow3JednPodst,
+                         &Q_Tow3JednPrzelicz,
+                         &Q_CRM_FindRepDlaKoretky,
+                         &Q_Ins_ProdInfo,
+                         &Q_FindWartoscVAT,
+                         &Q_FindCRMPozycjeFA,
+                         &Q_Upd_ProdInfoFA,
+                         &Q_FindCRMPozycjeFK,
+                         &Q_Upd_ProdInfoFK,
+                         &QueryOPTIMAFaktury,
+                         &QueryOPTIMAFakturyKorygujace,
                          &Q_ERP_Faktura,
                          &Q_ERP_FakturaPozycje,
                          &Q_FindFaktureKorygowana,

@@ -34,6 +34,31 @@ public:
     db::Query Q_CRMFindFaktury;
     db::Query Q_CRMFindKP;
 
+    // ---- CRM: saving an ERP invoice or correction (CRMZlecenieSPSave.cpp).
+    db::Query Q_FindZlecenie;             // ZlecenieEXID, RodzDok
+    db::Query Q_CRM_ZlecenieNumerKorekty; // ZlecenieID, RodzDok
+    db::Query Q_Ins_Zlecenie;             // one parameter per column
+    db::Query Q_Del_ZlecenieSP;           // ID, RodzDok
+    db::Query Q_Upd_ZlecenieEXID;         // ZSP_EXID, ZSP_ID, Rodzdok
+    db::Query Q_FindProdInfo;             // ZlecenieID, UI_Konfig
+    db::Query Q_Del_ProdInfo;             // ZlecenieID, UI_Konfig
+    db::Query Q_Tow3JednPodst;            // TowarId
+    db::Query Q_Tow3JednPrzelicz;         // TowarId, JednostkaId
+    db::Query Q_CRM_FindRepDlaKoretky;    // FakturaID
+    // ---- CRM: saving positions (CRMZlecenieSPPozycjeSave.cpp). The insert's
+    // text is rebuilt for every position, its columns depending on the table.
+    db::Query Q_Ins_ProdInfo;
+    db::Query Q_FindWartoscVAT;   // SloKateg, SloId
+    db::Query Q_FindCRMPozycjeFA; // ZlecenieID, TowarID
+    db::Query Q_Upd_ProdInfoFA;   // Ilosc, RepID, ZlecenieID, KlientID, TowarID
+    db::Query Q_FindCRMPozycjeFK; // ZlecenieID, TowarID, TypPozycji
+    db::Query Q_Upd_ProdInfoFK;   // Ilosc, StaraIlosc, RepID, ZlecenieID, KlientID, TowarID, TypPozycji
+
+    // ---- ERP: the invoices and corrections waiting for the CRM (no parameters).
+    // NOTE: the main data module held these two once; only this family reads them.
+    db::Query QueryOPTIMAFaktury;
+    db::Query QueryOPTIMAFakturyKorygujace;
+
     // ---- ERP: an invoice or correction with its lines (FakturaId).
     db::Query Q_ERP_Faktura;
     db::Query Q_ERP_FakturaPozycje;

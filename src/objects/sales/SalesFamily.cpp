@@ -3,6 +3,7 @@
 #include "exchange/FamilyRegistry.h"
 #include "objects/sales/C2MZlecenieSPListQueue.h"
 #include "objects/sales/DM_ZlecenieSP.h"
+#include "objects/sales/M2CZlecenieSPListQueue.h"
 
 namespace pelmora::objects::sales {
 
@@ -10,6 +11,7 @@ void RegisterSalesFamily(exchange::TFamilyRegistry& registry) {
     registry.AddDataModule(exchange::TModuleSlot::ZlecenieSP,
                            &exchange::MakeDataModule<TDM_ZlecenieSP>);
     registry.AddQueue("TC2MZlecenieSPListQueue", &exchange::MakeQueue<TC2MZlecenieSPListQueue>);
+    registry.AddQueue("TM2CZlecenieSPListQueue", &exchange::MakeQueue<TM2CZlecenieSPListQueue>);
 }
 
 } // namespace pelmora::objects::sales

@@ -165,10 +165,14 @@ TEST_F(CrmSalesDocumentTest, WritingTheFileMarksTheDocumentAsPassedOn) {
 
 namespace {
 
-TEST_F(CrmSalesDocumentTest, SavingIntoTheCrmIsRefusedWithAClearEntry) {
-    auto d = NewCrm(zsFaktura, "");
+// Invoices and corrections are saved into the CRM (InvoicesIntoCrmTest.cpp);
+// an order is not.
+TEST_F(CrmSalesDocumentTest, SavingAnOrderIntoTheCrmIsRefusedWithAClearEntry) {
+    auto d = NewCrm(zsZamowienie, "");
     EXPECT_FALSE(d->SaveToDB());
-    EXPECT_TRUE(LoggedPart(LogLevel::Error, "nie jest jeszcze dostępny"));
+    EXPECT_TRUE(LoggedPart(LogLevel::Error,
+                           "Obiekt \"TCRMZlecenieSPObject\" nie obsługuje zapisywania do bazy "
+                           "danych dokumentów:\r\nZamówienia, Kasa przyjęła, Kasa wydała"));
     EXPECT_EQ(Count(Crm(), "dba.ZLECENIE_SP"), 0);
 }
 

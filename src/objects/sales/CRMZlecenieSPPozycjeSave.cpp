@@ -1,0 +1,332 @@
+// The writing of one position of an ERP invoice or correction into the CRM's
+// result table of its document (dba.ResultProdInfoFA or dba.ResultProdInfoFK;
+// dba.ResultProdInfo for orders). The product, unit and VAT rate are resolved
+// from their ERP keys; a second line of a product already in the document (in
+// a correction: of the same line type) is refused by the table's primary key
+// and merged into the stored line when its price and discount agree.
+
+#include "objects/sales/CRMZlecenieSPPozycje.h"
+
+#include "core/Log.h"
+#include "core/Text.h"
+#include "db/DbError.h"
+#include "db/QueryHelpers.h"
+#include "exchange/DocumentObject.h"
+#include "exchange/SharedOperations.h"
+#include "objects/sales/DM_ZlecenieSP.h"
+
+#include <exception>
+#include <optional>
+
+namespace pelmora::objects::sales {
+
+namespace {
+
+constexpr const char* MsgContext = "Błąd podczas ustawiania pomocniczych paramterów obiektu "
+                                   "\"TZlecenieSPPozycjeCollectionItem\"";
+constexpr const char* MsgFieldEmpty = "Pole \"%s\" nie może być puste";
+constexpr const char* MsgNoProduct = "Nie znaleziono produktu o EXID %s";
+constexpr const char* MsgNoUnit = "Nie znaleziono jednostki o EXID %s";
+constexpr const char* MsgNoVatEntry = "Nie znaleziono stwaki VAT o nazwie %s";
+constexpr const char* MsgNoVatRow = "Nie znaleziono stawki VAT o nazwie %s";
+constexpr const char* MsgInsertFailed = "Błąd podczas dodawania nowego produktu";
+constexpr const char* MsgMergeFailed = "Błąd podczas łączenia identycznych pozycji";
+// The second line of a difference message (after MsgMergeFailed and CR LF).
+constexpr const char* MsgPriceDiffers = "Różne wartości ceny jednostkowej: %.2f <> %s";
+constexpr const char* MsgDiscountDiffers = "Różne wartości rabatu: %.2f <> %s";
+
+// The duplicate-key refusal of the database, in its English and Polish texts.
+bool IsDuplicateKey(const std::exception& e) {
+    if (const auto* dbError = dynamic_cast<const db::DbError*>(&e))
+        if (dbError->Kind() == db::DbErrorKind::DuplicateKey)
+            return true;
+    const std::string text = e.what();
+    auto has = [&](const char* part) { return text.find(part) != std::string::npos; };
+    return (has("Primary key") && has("is not unique")) ||
+           (has("Klucz główny") && has("nie ma unikatowej"));
+}
+
+std::string DotText(exchange::TSharedOperations& shared, double value) {
+    std::string text;
+    shared.FloatToDotText(value, text);
+    return text;
+}
+
+std::string NotAdded(const std::string& prefix, const std::string& kindName,
+                     std::string_view text, std::initializer_list<core::Variant> args) {
+    return core::Format(prefix + std::string(text) + "\r\nDokument " + kindName +
+                            exchange::MessageEndingText(exchange::TMessageEnding::Added),
+                        args);
+}
+
+} // namespace
+
+void TCRMZlecenieSPPozycjeCollectionItem::Error(core::TLog& log, std::string_view text,
+                                                std::initializer_list<core::Variant> args) const {
+    log.AddError(NotAdded(MessagePrefix, KindName, text, args));
+}
+
+int TCRMZlecenieSPPozycjeCollectionItem::LineType() const {
+    return TypPozycji.IsUnassigned() ? 0 : 1;
+}
+
+bool TCRMZlecenieSPPozycjeCollectionItem::SetContext(core::TLog& log,
+                                                     const std::string& resultTable,
+                                                     const std::string& documentPrefix,
+                                                     const core::Variant& customerId,
+                                                     const core::Variant& documentId,
+                                                     const core::Variant& repId,
+                                                     const std::string& kindName) {
+    try {
+        OwnerRepId = repId.ToInt();
+        OwnerDocumentId = documentId.ToInt();
+        OwnerCustomerId = customerId.ToInt();
+        ResultTable = resultTable;
+        MessagePrefix = documentPrefix +
+                        core::Format("Produkt CRMID=%s ERPID=%s \r\n", {ProduktID, ProduktEXID});
+        KindName = kindName;
+        return true;
+    } catch (const std::exception&) {
+        log.AddError(NotAdded(documentPrefix, kindName, MsgContext, {}));
+        return false;
+    }
+}
+
+bool TCRMZlecenieSPPozycjeCollectionItem::ValidatePosition(core::TLog& log) {
+    auto missing = [&](const char* property) {
+        Error(log, core::Format(MsgFieldEmpty, {std::string(property)}));
+        return false;
+    };
+    if (exchange::IsEmptyValue(ProduktEXID))
+        return missing("ProduktEXID");
+    if (exchange::IsUnset(Ilosc))
+        return missing("Ilosc");
+    if (exchange::IsUnset(Rabat))
+        return missing("Rabat");
+    if (exchange::IsUnset(CenaJednostkowa))
+        return missing("CenaJednostkowa");
+    if (exchange::IsEmptyValue(JednostkaEXID))
+        return missing("JednostkaEXID");
+    if (exchange::IsUnset(StawkaVatEXID))
+        return missing("StawkaVatEXID");
+    if (exchange::IsUnset(IDDokumentu))
+        IDDokumentu = 0;
+    if (ResultTable == CorrectionResultTable && exchange::IsUnset(NrPozycji))
+        return missing("NrPozycji");
+    return true;
+}
+
+bool TCRMZlecenieSPPozycjeCollectionItem::FindVatRate(const TSalesPositionServices& services,
+                                                      int category, const std::string& name,
+                                                      int& rate) const {
+    int entry = 0;
+    // The lookup compares the upper-cased stored key with the one it is
+    // given: upper-cased here too, so that a key written in small letters
+    // (the exempt rate's "zwolnione") is found.
+    if (!services.Shared.DictionaryIdByExid(category, core::UpperCase(name), entry)) {
+        Error(services.Log, MsgNoVatEntry, {name});
+        return false;
+    }
+    const std::optional<core::Variant> value = db::FirstFieldValue(
+        services.Module.Q_FindWartoscVAT, {{"SloKateg", category}, {"SloId", entry}}, "SLO_NUM1");
+    if (!value || value->IsNull()) {
+        Error(services.Log, MsgNoVatRow, {name});
+        return false;
+    }
+    rate = value->ToInt();
+    return true;
+}
+
+bool TCRMZlecenieSPPozycjeCollectionItem::SavePosition(const TSalesPositionServices& services) {
+    if (!ValidatePosition(services.Log))
+        return false;
+    int productId = 0;
+    if (!services.Shared.ProductIdByExid(ProduktEXID.ToString(), productId)) {
+        Error(services.Log, MsgNoProduct, {ProduktEXID});
+        return false;
+    }
+    ProduktID = productId;
+    int unitId = 0;
+    if (!services.Shared.UnitIdByExid(JednostkaEXID.ToString(), unitId)) {
+        Error(services.Log, MsgNoUnit, {JednostkaEXID});
+        return false;
+    }
+    JednostkaID = unitId;
+    const std::string vatName = StawkaVatEXID.ToString();
+    int rate = 0;
+    if (!FindVatRate(services, SalesVatCategory, vatName, rate))
+        return false;
+    TypVAT = vatName == SalesVatExempt ? 1 : 0;
+    StawkaVat = rate;
+    return InsertPosition(services);
+}
+
+std::string TCRMZlecenieSPPozycjeCollectionItem::InsertStatement(const std::string& resultTable) {
+    const bool withDocument =
+        resultTable == InvoiceResultTable || resultTable == CorrectionResultTable;
+    const bool correction = resultTable == CorrectionResultTable;
+    std::string sql = "Insert into ";
+    sql += resultTable;
+    sql += " (RepID, ZlecenieID, KlientID, TowarID, Nazwa, Magazyn, ";
+    sql += "  \"Stara ilość\", Ilość, Rabat, \"Cena jednostkowa\", Jednostka, ";
+    sql += "  \"ID promocji\", \"Cena sprzedaży\", Rabat1, \"Stawka VAT\",";
+    if (withDocument)
+        sql += " \"ID dokumentu\",";
+    sql += " \"Typ VAT\"";
+    if (correction)
+        sql += ", \"Typ pozycji\", \"Numer pozycji\"";
+    sql += ") ";
+    sql += "Values(:RepID, :ZlecenieID, :KlientID, :TowarID, :Nazwa, :Magazyn, ";
+    sql += " :Starailosc, :Ilosc, :Rabat, :CenaJednostkowa, :Jednostka, ";
+    sql += " :IDpromocji, :CenaSprzedazy, :Rabat1, :StawkaVAT,";
+    if (withDocument)
+        sql += " :IDdokumentu,";
+    sql += " :TypVAT";
+    if (correction)
+        sql += ", :TypPozycji, :NrPozycji";
+    sql += ") ";
+    return sql;
+}
+
+bool TCRMZlecenieSPPozycjeCollectionItem::InsertPosition(const TSalesPositionServices& services) {
+    db::Query& q = services.Module.Q_Ins_ProdInfo;
+    try {
+        exchange::TSharedOperations& shared = services.Shared;
+        q.Close();
+        q.SetSql(InsertStatement(ResultTable));
+        const double rabat = Rabat.ToDouble();
+        std::string rabatText, cenaText;
+        if (rabat >= 0) {
+            rabatText = DotText(shared, rabat);
+            cenaText = DotText(shared, CenaJednostkowa.ToDouble());
+        } else {
+            // A negative discount is a surcharge: the price after it is written.
+            rabatText = "0.00";
+            cenaText = DotText(shared, CenaJednostkowaPoRabacie.ToDouble());
+        }
+        db::BindParams(q, {{"RepID", OwnerRepId},
+                           {"ZlecenieID", OwnerDocumentId},
+                           {"KlientID", OwnerCustomerId},
+                           {"TowarID", ProduktID},
+                           {"Nazwa", " "},
+                           {"Magazyn", 0},
+                           {"Starailosc", StaraIlosc.IsUnassigned() ? core::Variant(0) : StaraIlosc},
+                           {"Ilosc", Ilosc},
+                           {"Rabat", rabatText},
+                           {"CenaJednostkowa", cenaText},
+                           {"Jednostka", std::to_string(JednostkaID.ToInt64())},
+                           {"IDpromocji", IDPromocji},
+                           {"CenaSprzedazy", "0.00"},
+                           {"Rabat1", "0.00"},
+                           {"StawkaVAT", DotText(shared, StawkaVat.ToDouble())},
+                           {"TypVAT", TypVAT}});
+        if (ResultTable == InvoiceResultTable || ResultTable == CorrectionResultTable)
+            db::BindParams(q, {{"IDdokumentu", IDDokumentu}});
+        if (ResultTable == CorrectionResultTable)
+            db::BindParams(q, {{"TypPozycji", LineType()}, {"NrPozycji", NrPozycji}});
+        q.Execute();
+        return true;
+    } catch (const std::exception& e) {
+        if (IsDuplicateKey(e)) {
+            if (ResultTable == InvoiceResultTable)
+                return MergeInvoicePosition(services);
+            if (ResultTable == CorrectionResultTable)
+                return MergeCorrectionPosition(services);
+            return false;
+        }
+        Error(services.Log, MsgInsertFailed);
+        return false;
+    }
+}
+
+bool TCRMZlecenieSPPozycjeCollectionItem::MergeInvoicePosition(
+    const TSalesPositionServices& services) {
+    db::Query& q = services.Module.Q_FindCRMPozycjeFA;
+    try {
+        exchange::TSharedOperations& shared = services.Shared;
+        q.Close();
+        db::BindParams(q, {{"ZlecenieID", OwnerDocumentId}, {"TowarID", ProduktID}});
+        q.Open();
+        if (q.Eof()) {
+            q.Close();
+            return false; // the row that refused this one is not there: no message
+        }
+        const double storedPrice = q.FieldByName("Cena jednostkowa").ToDouble();
+        const double storedDiscount = q.FieldByName("Rabat").ToDouble();
+        const double storedQuantity = q.FieldByName("Ilość").ToDouble();
+        q.Close();
+        const double rabat = Rabat.ToDouble();
+        const double price =
+            rabat >= 0 ? CenaJednostkowa.ToDouble() : CenaJednostkowaPoRabacie.ToDouble();
+        if (storedPrice != price) {
+            Error(services.Log, std::string(MsgMergeFailed) + "\r\n" + MsgPriceDiffers,
+                  {storedPrice, DotText(shared, price)});
+            return false;
+        }
+        if (rabat >= 0 && storedDiscount != rabat) {
+            Error(services.Log, std::string(MsgMergeFailed) + "\r\n" + MsgDiscountDiffers,
+                  {storedDiscount, DotText(shared, rabat)});
+            return false;
+        }
+        db::ExecuteWith(services.Module.Q_Upd_ProdInfoFA,
+                        {{"Ilosc", Ilosc.ToDouble() + storedQuantity},
+                         {"RepID", OwnerRepId},
+                         {"ZlecenieID", OwnerDocumentId},
+                         {"KlientID", OwnerCustomerId},
+                         {"TowarID", ProduktID}});
+        return true;
+    } catch (const std::exception&) {
+        q.Close();
+        Error(services.Log, MsgMergeFailed);
+        return false;
+    }
+}
+
+bool TCRMZlecenieSPPozycjeCollectionItem::MergeCorrectionPosition(
+    const TSalesPositionServices& services) {
+    db::Query& q = services.Module.Q_FindCRMPozycjeFK;
+    const int lineType = LineType();
+    try {
+        exchange::TSharedOperations& shared = services.Shared;
+        q.Close();
+        db::BindParams(q, {{"ZlecenieID", OwnerDocumentId},
+                           {"TowarID", ProduktID},
+                           {"TypPozycji", lineType}});
+        q.Open();
+        if (q.Eof()) {
+            q.Close();
+            return false;
+        }
+        const double storedPrice = q.FieldByName("Cena jednostkowa").ToDouble();
+        const double storedDiscount = q.FieldByName("Rabat").ToDouble();
+        const double storedQuantity = q.FieldByName("Ilość").ToDouble();
+        q.Close();
+        const double price = CenaJednostkowa.ToDouble();
+        const double rabat = Rabat.ToDouble();
+        if (storedPrice != price) {
+            Error(services.Log, std::string(MsgMergeFailed) + "\r\n" + MsgPriceDiffers,
+                  {storedPrice, DotText(shared, price)});
+            return false;
+        }
+        if (storedDiscount != rabat) {
+            Error(services.Log, std::string(MsgMergeFailed) + "\r\n" + MsgDiscountDiffers,
+                  {storedDiscount, DotText(shared, rabat)});
+            return false;
+        }
+        db::ExecuteWith(services.Module.Q_Upd_ProdInfoFK,
+                        {{"Ilosc", Ilosc.ToDouble() + storedQuantity},
+                         {"StaraIlosc", StaraIlosc},
+                         {"RepID", OwnerRepId},
+                         {"ZlecenieID", OwnerDocumentId},
+                         {"KlientID", OwnerCustomerId},
+                         {"TowarID", ProduktID},
+                         {"TypPozycji", lineType}});
+        return true;
+    } catch (const std::exception&) {
+        q.Close();
+        Error(services.Log, MsgMergeFailed);
+        return false;
+    }
+}
+
+} // namespace pelmora::objects::sales
