@@ -151,7 +151,7 @@ void Check(Installation& inst, int records, Findings& findings, bool final) {
 }
 
 const RegisterCase invoices({
-    "faktury_erp",
+    "faktury-erp",
     "ERP_Faktura,ERP_FakturaKorygujaca",
     &AddWork,
     [](Installation& inst, int records, Findings& f) { Check(inst, records, f, false); },
