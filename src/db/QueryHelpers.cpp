@@ -1,5 +1,7 @@
 #include "db/QueryHelpers.h"
 
+#include "db/DbError.h"
+
 namespace pelmora::db {
 
 namespace {
@@ -84,6 +86,16 @@ bool InTransaction(Connection& connection, const std::function<bool()>& steps) {
     if (!ok)
         RollbackQuietly(connection);
     return ok;
+}
+
+bool IsDuplicateKey(const std::exception& e) {
+    if (const auto* dbError = dynamic_cast<const DbError*>(&e))
+        if (dbError->Kind() == DbErrorKind::DuplicateKey)
+            return true;
+    const std::string text = e.what();
+    auto has = [&](const char* part) { return text.find(part) != std::string::npos; };
+    return (has("Primary key") && has("is not unique")) ||
+           (has("Klucz główny") && has("nie ma unikatowej"));
 }
 
 } // namespace pelmora::db

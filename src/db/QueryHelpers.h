@@ -8,6 +8,7 @@
 #include "db/Query.h"
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -59,5 +60,9 @@ private:
 // A failed commit is rolled back and raised. The connection must have no
 // transaction active.
 bool InTransaction(Connection& connection, const std::function<bool()>& steps);
+
+// A database's refusal of a second row with one key: the layer's own error
+// kind, or the text of SQL Server's message in English or Polish.
+bool IsDuplicateKey(const std::exception& e);
 
 } // namespace pelmora::db

@@ -35,17 +35,6 @@ constexpr const char* MsgMergeFailed = "Błąd podczas łączenia identycznych p
 constexpr const char* MsgPriceDiffers = "Różne wartości ceny jednostkowej: %.2f <> %s";
 constexpr const char* MsgDiscountDiffers = "Różne wartości rabatu: %.2f <> %s";
 
-// The duplicate-key refusal of the database, in its English and Polish texts.
-bool IsDuplicateKey(const std::exception& e) {
-    if (const auto* dbError = dynamic_cast<const db::DbError*>(&e))
-        if (dbError->Kind() == db::DbErrorKind::DuplicateKey)
-            return true;
-    const std::string text = e.what();
-    auto has = [&](const char* part) { return text.find(part) != std::string::npos; };
-    return (has("Primary key") && has("is not unique")) ||
-           (has("Klucz główny") && has("nie ma unikatowej"));
-}
-
 std::string DotText(exchange::TSharedOperations& shared, double value) {
     std::string text;
     shared.FloatToDotText(value, text);
@@ -227,7 +216,7 @@ bool TCRMZlecenieSPPozycjeCollectionItem::InsertPosition(const TSalesPositionSer
         q.Execute();
         return true;
     } catch (const std::exception& e) {
-        if (IsDuplicateKey(e)) {
+        if (db::IsDuplicateKey(e)) {
             if (ResultTable == InvoiceResultTable)
                 return MergeInvoicePosition(services);
             if (ResultTable == CorrectionResultTable)

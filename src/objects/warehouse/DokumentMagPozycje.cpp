@@ -26,17 +26,6 @@ constexpr const char* MsgNoVat = "Nie znaleziono stwaki VAT o EXID %s";
 constexpr const char* MsgInsertFailed = "Błąd podczas dodawania nowego produktu";
 constexpr const char* MsgMergeFailed = "Błąd podczas uaaktualniania ilości produktu";
 
-// The duplicate-key texts of the database's English and Polish messages.
-bool IsDuplicateKey(const std::exception& e) {
-    if (const auto* dbError = dynamic_cast<const db::DbError*>(&e))
-        if (dbError->Kind() == db::DbErrorKind::DuplicateKey)
-            return true;
-    const std::string text = e.what();
-    auto has = [&](const char* part) { return text.find(part) != std::string::npos; };
-    return (has("Primary key") && has("is not unique")) ||
-           (has("Klucz główny") && has("nie ma unikatowej"));
-}
-
 // `value` as dot text ("0.00" for zero).
 std::string DotText(exchange::TSharedOperations& shared, double value) {
     std::string text;
@@ -189,7 +178,7 @@ bool TDokumentMagPozycjeCollectionItem::InsertPosition(const TPositionServices& 
                          {"TypVAT", TypVAT}});
         return true;
     } catch (const std::exception& e) {
-        if (IsDuplicateKey(e))
+        if (db::IsDuplicateKey(e))
             return MergePosition(services);
         Error(services.Log, MsgInsertFailed);
         return false;
