@@ -47,12 +47,22 @@ void TDocumentObject::BuildMessageTexts(const std::string& kindWord, const core:
     KindName = KindNameOf(kindWord);
 }
 
+std::string DocumentMessageText(const std::string& prefix, const std::string& kindName,
+                                std::string_view text, TMessageEnding ending) {
+    std::string whole = prefix + std::string(text);
+    if (ending != TMessageEnding::None)
+        whole += "\r\nDokument " + kindName + MessageEndingText(ending);
+    return whole;
+}
+
+std::string NotAddedMessage(const std::string& prefix, const std::string& kindName,
+                            std::string_view text, std::initializer_list<core::Variant> args) {
+    return core::Format(DocumentMessageText(prefix, kindName, text, TMessageEnding::Added), args);
+}
+
 std::string TDocumentObject::DocumentMessage(std::string_view text, TMessageEnding ending,
                                              std::initializer_list<core::Variant> args) const {
-    std::string whole = MessagePrefix + std::string(text);
-    if (ending != TMessageEnding::None)
-        whole += "\r\nDokument " + KindName + MessageEndingText(ending);
-    return core::Format(whole, args);
+    return core::Format(DocumentMessageText(MessagePrefix, KindName, text, ending), args);
 }
 
 void TDocumentObject::DocumentError(std::string_view text, TMessageEnding ending,

@@ -30,6 +30,15 @@ enum class TMessageEnding {
 // The ending's words ("" for None).
 const char* MessageEndingText(TMessageEnding ending);
 
+// A document message before formatting: prefix + text, then, unless the
+// ending is None, CR LF + "Dokument " + kind name + the ending's words.
+std::string DocumentMessageText(const std::string& prefix, const std::string& kindName,
+                                std::string_view text, TMessageEnding ending);
+// A message about a document or position that is not added, formatted once
+// with `args`.
+std::string NotAddedMessage(const std::string& prefix, const std::string& kindName,
+                            std::string_view text, std::initializer_list<core::Variant> args = {});
+
 // Whether a value is unset: Empty or Null.
 bool IsUnset(const core::Variant& value);
 // Whether a value is empty: the empty text, an unset value counting as empty.

@@ -94,6 +94,8 @@ public:
     // significant digits; zero gives "0.00". A value that cannot be formatted
     // gives "" and the error "Problem z konwersją separatora wartości typu Double".
     bool FloatToDotText(double value, std::string& text);
+    // The same as a value ("" when it cannot be formatted, the error logged).
+    std::string DotText(double value);
 
     // Identifier translations between the CRM and the ERP (CRM connection).
     // A found row whose EXID is null gives "" and true (RepExidById: false).

@@ -125,4 +125,10 @@ bool TSharedOperations::FloatToDotText(double value, std::string& text) {
     }
 }
 
+std::string TSharedOperations::DotText(double value) {
+    std::string text;
+    FloatToDotText(value, text);
+    return text;
+}
+
 } // namespace pelmora::exchange

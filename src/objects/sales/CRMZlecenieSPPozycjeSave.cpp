@@ -35,24 +35,12 @@ constexpr const char* MsgMergeFailed = "Błąd podczas łączenia identycznych p
 constexpr const char* MsgPriceDiffers = "Różne wartości ceny jednostkowej: %.2f <> %s";
 constexpr const char* MsgDiscountDiffers = "Różne wartości rabatu: %.2f <> %s";
 
-std::string DotText(exchange::TSharedOperations& shared, double value) {
-    std::string text;
-    shared.FloatToDotText(value, text);
-    return text;
-}
-
-std::string NotAdded(const std::string& prefix, const std::string& kindName,
-                     std::string_view text, std::initializer_list<core::Variant> args) {
-    return core::Format(prefix + std::string(text) + "\r\nDokument " + kindName +
-                            exchange::MessageEndingText(exchange::TMessageEnding::Added),
-                        args);
-}
 
 } // namespace
 
 void TCRMZlecenieSPPozycjeCollectionItem::Error(core::TLog& log, std::string_view text,
                                                 std::initializer_list<core::Variant> args) const {
-    log.AddError(NotAdded(MessagePrefix, KindName, text, args));
+    log.AddError(exchange::NotAddedMessage(MessagePrefix, KindName, text, args));
 }
 
 int TCRMZlecenieSPPozycjeCollectionItem::LineType() const {
@@ -76,7 +64,7 @@ bool TCRMZlecenieSPPozycjeCollectionItem::SetContext(core::TLog& log,
         KindName = kindName;
         return true;
     } catch (const std::exception&) {
-        log.AddError(NotAdded(documentPrefix, kindName, MsgContext, {}));
+        log.AddError(exchange::NotAddedMessage(documentPrefix, kindName, MsgContext, {}));
         return false;
     }
 }
@@ -186,12 +174,12 @@ bool TCRMZlecenieSPPozycjeCollectionItem::InsertPosition(const TSalesPositionSer
         const double rabat = Rabat.ToDouble();
         std::string rabatText, cenaText;
         if (rabat >= 0) {
-            rabatText = DotText(shared, rabat);
-            cenaText = DotText(shared, CenaJednostkowa.ToDouble());
+            rabatText = shared.DotText(rabat);
+            cenaText = shared.DotText(CenaJednostkowa.ToDouble());
         } else {
             // A negative discount is a surcharge: the price after it is written.
             rabatText = "0.00";
-            cenaText = DotText(shared, CenaJednostkowaPoRabacie.ToDouble());
+            cenaText = shared.DotText(CenaJednostkowaPoRabacie.ToDouble());
         }
         db::BindParams(q, {{"RepID", OwnerRepId},
                            {"ZlecenieID", OwnerDocumentId},
@@ -207,7 +195,7 @@ bool TCRMZlecenieSPPozycjeCollectionItem::InsertPosition(const TSalesPositionSer
                            {"IDpromocji", IDPromocji},
                            {"CenaSprzedazy", "0.00"},
                            {"Rabat1", "0.00"},
-                           {"StawkaVAT", DotText(shared, StawkaVat.ToDouble())},
+                           {"StawkaVAT", shared.DotText(StawkaVat.ToDouble())},
                            {"TypVAT", TypVAT}});
         if (ResultTable == InvoiceResultTable || ResultTable == CorrectionResultTable)
             db::BindParams(q, {{"IDdokumentu", IDDokumentu}});
@@ -249,12 +237,12 @@ bool TCRMZlecenieSPPozycjeCollectionItem::MergeInvoicePosition(
             rabat >= 0 ? CenaJednostkowa.ToDouble() : CenaJednostkowaPoRabacie.ToDouble();
         if (storedPrice != price) {
             Error(services.Log, std::string(MsgMergeFailed) + "\r\n" + MsgPriceDiffers,
-                  {storedPrice, DotText(shared, price)});
+                  {storedPrice, shared.DotText(price)});
             return false;
         }
         if (rabat >= 0 && storedDiscount != rabat) {
             Error(services.Log, std::string(MsgMergeFailed) + "\r\n" + MsgDiscountDiffers,
-                  {storedDiscount, DotText(shared, rabat)});
+                  {storedDiscount, shared.DotText(rabat)});
             return false;
         }
         db::ExecuteWith(services.Module.Q_Upd_ProdInfoFA,
@@ -294,12 +282,12 @@ bool TCRMZlecenieSPPozycjeCollectionItem::MergeCorrectionPosition(
         const double rabat = Rabat.ToDouble();
         if (storedPrice != price) {
             Error(services.Log, std::string(MsgMergeFailed) + "\r\n" + MsgPriceDiffers,
-                  {storedPrice, DotText(shared, price)});
+                  {storedPrice, shared.DotText(price)});
             return false;
         }
         if (storedDiscount != rabat) {
             Error(services.Log, std::string(MsgMergeFailed) + "\r\n" + MsgDiscountDiffers,
-                  {storedDiscount, DotText(shared, rabat)});
+                  {storedDiscount, shared.DotText(rabat)});
             return false;
         }
         db::ExecuteWith(services.Module.Q_Upd_ProdInfoFK,

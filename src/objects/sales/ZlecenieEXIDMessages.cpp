@@ -4,10 +4,7 @@ namespace pelmora::objects::sales {
 
 std::string FeedbackMessage(const exchange::TDocumentObject& object, const std::string& text,
                             exchange::TMessageEnding ending) {
-    std::string whole = object.MessagePrefix + text;
-    if (ending != exchange::TMessageEnding::None)
-        whole += "\r\nDokument " + object.KindName + exchange::MessageEndingText(ending);
-    return whole;
+    return exchange::DocumentMessageText(object.MessagePrefix, object.KindName, text, ending);
 }
 
 } // namespace pelmora::objects::sales

@@ -26,12 +26,6 @@ constexpr const char* MsgNoVat = "Nie znaleziono stwaki VAT o EXID %s";
 constexpr const char* MsgInsertFailed = "Błąd podczas dodawania nowego produktu";
 constexpr const char* MsgMergeFailed = "Błąd podczas uaaktualniania ilości produktu";
 
-// `value` as dot text ("0.00" for zero).
-std::string DotText(exchange::TSharedOperations& shared, double value) {
-    std::string text;
-    shared.FloatToDotText(value, text);
-    return text;
-}
 
 } // namespace
 
@@ -52,7 +46,7 @@ bool TDokumentMagPozycjeCollectionItem::IsGoods() const {
 
 void TDokumentMagPozycjeCollectionItem::Error(core::TLog& log, const std::string& text,
                                               std::initializer_list<core::Variant> args) const {
-    log.AddError(NotAddedMessage(MessagePrefix, KindName, text, args));
+    log.AddError(exchange::NotAddedMessage(MessagePrefix, KindName, text, args));
 }
 
 bool TDokumentMagPozycjeCollectionItem::SetContext(
@@ -71,7 +65,7 @@ bool TDokumentMagPozycjeCollectionItem::SetContext(
         OwnerInvoiceType = invoiceType;
         return true;
     } catch (const std::exception&) {
-        log.AddError(NotAddedMessage(documentPrefix, kindName, MsgContext));
+        log.AddError(exchange::NotAddedMessage(documentPrefix, kindName, MsgContext));
         return false;
     }
 }
@@ -152,12 +146,12 @@ bool TDokumentMagPozycjeCollectionItem::InsertPosition(const TPositionServices& 
         const double cena = CenaJednostkowa.ToDouble();
         std::string rabatText, cenaText;
         if (rabat >= 0) {
-            rabatText = DotText(shared, rabat);
-            cenaText = DotText(shared, cena);
+            rabatText = shared.DotText(rabat);
+            cenaText = shared.DotText(cena);
         } else {
             // A negative discount is a surcharge: folded into the price.
-            rabatText = DotText(shared, 0);
-            cenaText = DotText(shared, cena - cena * rabat / 100);
+            rabatText = shared.DotText(0);
+            cenaText = shared.DotText(cena - cena * rabat / 100);
         }
         db::ExecuteWith(services.Module.Q_Ins_ProdInfo,
                         {{"RepID", OwnerRepId},
@@ -172,9 +166,9 @@ bool TDokumentMagPozycjeCollectionItem::InsertPosition(const TPositionServices& 
                          {"CenaJednostkowa", cenaText},
                          {"Jednostka", std::to_string(JednostkaID.ToInt64())},
                          {"IDpromocji", IDPromocji},
-                         {"CenaSprzedazy", DotText(shared, 0)},
-                         {"Rabat1", DotText(shared, 0)},
-                         {"StawkaVAT", DotText(shared, StawkaVat.ToDouble())},
+                         {"CenaSprzedazy", shared.DotText(0)},
+                         {"Rabat1", shared.DotText(0)},
+                         {"StawkaVAT", shared.DotText(StawkaVat.ToDouble())},
                          {"TypVAT", TypVAT}});
         return true;
     } catch (const std::exception& e) {

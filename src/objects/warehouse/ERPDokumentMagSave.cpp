@@ -297,7 +297,7 @@ bool TERPDokumentMagObject::SaveLines() {
         }
         // The position's messages carry its own prefix.
         auto positionError = [&](const std::string& text, std::initializer_list<core::Variant> args) {
-            Log().AddError(NotAddedMessage(p.MessagePrefix, p.KindName, text, args));
+            Log().AddError(exchange::NotAddedMessage(p.MessagePrefix, p.KindName, text, args));
             return false;
         };
         if (IsEmptyValue(p.ProduktID))

@@ -16,13 +16,6 @@ constexpr const char* DateFormat = "yyyy-mm-dd";
 
 } // namespace
 
-std::string NotAddedMessage(const std::string& prefix, const std::string& kindName,
-                            std::string_view text, std::initializer_list<core::Variant> args) {
-    return core::Format(prefix + std::string(text) + "\r\nDokument " + kindName +
-                            exchange::MessageEndingText(exchange::TMessageEnding::Added),
-                        args);
-}
-
 TDateTextResult DateText(const core::Variant& value, std::string& text) {
     core::TDateTime date = 0;
     if (!value.IsUnassigned()) {

@@ -32,12 +32,6 @@ inline constexpr const char* MsgUnexpected = "Błąd podczas przetwarzania dokum
 inline constexpr const char* MsgNotWholeNumber =
     "Wartość pola \"%s\" nie jest liczbą całkowitą: \"%s\"";
 
-// A message about a document or position that is not added: `prefix`, the
-// text, CR LF, "Dokument ", the kind word and "nie został dodany", formatted
-// once with `args`.
-std::string NotAddedMessage(const std::string& prefix, const std::string& kindName,
-                            std::string_view text, std::initializer_list<core::Variant> args = {});
-
 // The outcome of DateText.
 enum class TDateTextResult {
     Ok,
