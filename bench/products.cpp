@@ -11,47 +11,31 @@
 //   build/bin/bench_products [PRODUCTS]      (default 300; TMPDIR picks the disk)
 
 #include "support/DiskBaseline.h"
+#include "support/DriverQueue.h"
+#include "support/RunMeter.h"
 #include "support/TestInstallation.h"
 
 #include "app/EmbeddedInstallation.h"
 #include "app/ProgramModules.h"
 #include "app/RunEnvironment.h"
-#include "core/DurableFile.h"
 #include "core/Progress.h"
 #include "db/Query.h"
 #include "objects/products/M2CProduktListQueue.h"
 
-#include "db/EmbeddedDatabase.h"
-
-
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 using namespace pelmora;
-using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 namespace {
 
-// Flushes of the latency measurement.
 // Units of every product: the base unit and two alternative units.
 constexpr int UnitsPerProduct = 3;
-
-// The database layer's flush counter: the flushes of the embedded database
-// files made by this process.
-std::optional<std::uint64_t> DatabaseFlushCount() {
-    return db::EmbeddedFlushCount();
-}
-
-double Seconds(Clock::time_point since) {
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
 
 // What the CRM needs for new products: ranges, VAT rate 23, two sort lists,
 // group 1, three active representatives.
@@ -103,46 +87,12 @@ void MarkPending(db::Connection& erp, int n) {
     erp.Commit();
 }
 
-struct RunFigures {
-    double Seconds = 0;
-    std::uint64_t FileFlushes = 0;                // exchange files (core::DurableFlushCount)
-    std::optional<std::uint64_t> DatabaseFlushes; // none while the counter is missing
-};
-
 // One Process of the product queue on the n pending products.
-RunFigures RunQueue(app::TDM_Main& dm, app::TRunEnvironment& environment, int n) {
-    auto queue = std::make_unique<objects::products::TM2CProduktListQueue>(environment);
-    queue->CrmConnection = &dm.CRM_Connection;
-    queue->ErpConnection = &dm.ERP_Connection;
-    auto serializer = dm.CreateSerializer();
-    serializer->LoadFromFile((fs::path(dm.Settings->XMLSubDir) / "ObjectRules.xml").string());
-    serializer->LoadObject(&queue->Rules, "ERP_Produkt");
-
-    const std::uint64_t flushes = core::DurableFlushCount();
-    const std::optional<std::uint64_t> databaseFlushes = DatabaseFlushCount();
-    const Clock::time_point start = Clock::now();
-    queue->Process();
-    RunFigures figures{Seconds(start), core::DurableFlushCount() - flushes, std::nullopt};
-    if (const auto now = DatabaseFlushCount(); now && databaseFlushes)
-        figures.DatabaseFlushes = *now - *databaseFlushes;
-    if (dm.Progress().Processed() != n || dm.Progress().Failed() != 0) {
-        std::fprintf(stderr, "the run processed %d and failed %d of %d products\n",
-                     dm.Progress().Processed(), dm.Progress().Failed(), n);
-        std::exit(1);
-    }
-    return figures;
-}
-
-void Print(const char* what, int n, const RunFigures& f, double latency) {
-    const double perProduct = f.Seconds / n;
-    char database[32] = "n/a";
-    if (f.DatabaseFlushes)
-        std::snprintf(database, sizeof database, "%.2f",
-                      static_cast<double>(*f.DatabaseFlushes) / n);
-    std::printf("%-24s %5d products: %7.1f products/s, %6.2f ms per product (= %5.1f disk "
-                "flushes); flushes per product: %.2f exchange-file, %s database\n",
-                what, n, n / f.Seconds, perProduct * 1000, perProduct / latency,
-                static_cast<double>(f.FileFlushes) / n, database);
+test::TRunMeter::Figures RunQueue(app::TDM_Main& dm, app::TRunEnvironment& environment,
+                                  const fs::path& rules, int n) {
+    auto queue = test::NewDriverQueue<objects::products::TM2CProduktListQueue>(
+        dm, environment, rules, "ERP_Produkt");
+    return test::MeasureQueueRun(*queue, dm.Progress(), n, "products");
 }
 
 } // namespace
@@ -174,9 +124,12 @@ int main(int argc, char** argv) {
                 before * 1000);
 
     MarkPending(dm.ERP_Connection, n);
-    Print("new products", n, RunQueue(dm, environment, n), before);
+    const fs::path rules = installation.Path("XML") / "ObjectRules.xml";
+    test::PrintItemRun("new products", "products", n, RunQueue(dm, environment, rules, n),
+                       before);
     MarkPending(dm.ERP_Connection, n);
-    Print("the same products again", n, RunQueue(dm, environment, n), before);
+    test::PrintItemRun("the same products again", "products", n,
+                       RunQueue(dm, environment, rules, n), before);
 
     const double after = test::FlushLatencySeconds(work);
     std::printf("flush latency of the disk after the runs: %.3f ms\n", after * 1000);

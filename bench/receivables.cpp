@@ -10,21 +10,20 @@
 //   build/bin/bench_receivables [ITEMS]      (default 300; TMPDIR picks the disk)
 
 #include "support/DiskBaseline.h"
+#include "support/DriverQueue.h"
+#include "support/RunMeter.h"
 #include "support/TestInstallation.h"
 
 #include "app/EmbeddedInstallation.h"
 #include "app/ProgramModules.h"
 #include "app/RunEnvironment.h"
-#include "core/DurableFile.h"
 #include "core/Progress.h"
-#include "db/EmbeddedDatabase.h"
 #include "db/Query.h"
 #include "exchange/ExchangeListQueue.h"
 #include "objects/receivables/M2CNaleznoscListQueue.h"
 #include "objects/warehouse/M2CDokMagEXIDListQueue.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,17 +31,12 @@
 #include <string>
 
 using namespace pelmora;
-using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 namespace {
 
 // Commits of the plain SQLite baseline.
 constexpr int BaselineCommits = 200;
-
-double Seconds(Clock::time_point since) {
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
 
 // n settled invoices (ERP, exchange rows, CRM) and n feedback rows with two
 // CRM warehouse documents each.
@@ -79,42 +73,6 @@ void AddWork(db::Connection& crm, db::Connection& erp, int n) {
     erp.Commit();
 }
 
-// A queue of class Q as the driver builds it for `entry`.
-template <class Q>
-std::unique_ptr<Q> NewQueue(app::TDM_Main& dm, app::TRunEnvironment& environment,
-                            const std::string& entry, exchange::t_dokument_mag kind) {
-    auto queue = std::make_unique<Q>(environment);
-    queue->CrmConnection = &dm.CRM_Connection;
-    queue->ErpConnection = &dm.ERP_Connection;
-    queue->WarehouseKind = kind;
-    auto serializer = dm.CreateSerializer();
-    serializer->LoadFromFile((fs::path(dm.Settings->XMLSubDir) / "ObjectRules.xml").string());
-    serializer->LoadObject(&queue->Rules, entry);
-    return queue;
-}
-
-// Items per second of one Process of `queue` over its n items, printed.
-double Measure(const char* what, app::TDM_Main& dm, exchange::TObjectListQueue& queue, int n,
-               double latency) {
-    const std::uint64_t files = core::DurableFlushCount();
-    const std::uint64_t databases = db::EmbeddedFlushCount();
-    const Clock::time_point start = Clock::now();
-    queue.Process();
-    const double seconds = Seconds(start);
-    if (dm.Progress().Processed() != n || dm.Progress().Failed() != 0) {
-        std::fprintf(stderr, "%s: processed %d and failed %d of %d\n", what,
-                     dm.Progress().Processed(), dm.Progress().Failed(), n);
-        std::exit(1);
-    }
-    const double perItem = seconds / n;
-    std::printf("%-22s %5d items: %7.1f items/s, %6.2f ms per item (= %5.1f disk flushes); "
-                "flushes per item: %.2f exchange-file, %.2f database\n",
-                what, n, n / seconds, perItem * 1000, perItem / latency,
-                static_cast<double>(core::DurableFlushCount() - files) / n,
-                static_cast<double>(db::EmbeddedFlushCount() - databases) / n);
-    return n / seconds;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -141,14 +99,16 @@ int main(int argc, char** argv) {
                 latency * 1000, plain.PerSecond, plain.FlushesPerCommit);
 
     app::TRunEnvironment environment(dm);
-    auto receivables = NewQueue<objects::receivables::TM2CNaleznoscListQueue>(
-        dm, environment, "ERP_Naleznosc", exchange::dmUnDef);
-    const double paid = Measure("receivables", dm, *receivables, n, latency);
-    auto feedback = NewQueue<objects::warehouse::TM2CDokMagEXIDListQueue>(
-        dm, environment, "ERP_EXID_WydanieZMagazynu", exchange::dmWydanieZMagazynu);
-    const double numbered = Measure("issue number feedback", dm, *feedback, n, latency);
-    std::printf("items per second / plain SQLite commits per second: receivables %.3f, "
-                "feedback %.3f\n",
-                paid / plain.PerSecond, numbered / plain.PerSecond);
+    const fs::path rules = installation.Path("XML") / "ObjectRules.xml";
+    auto receivables = test::NewDriverQueue<objects::receivables::TM2CNaleznoscListQueue>(
+        dm, environment, rules, "ERP_Naleznosc");
+    const auto paid = test::MeasureQueueRun(*receivables, dm.Progress(), n, "receivables");
+    auto feedback = test::NewDriverQueue<objects::warehouse::TM2CDokMagEXIDListQueue>(
+        dm, environment, rules, "ERP_EXID_WydanieZMagazynu", exchange::zsUnDef,
+        exchange::dmWydanieZMagazynu);
+    const auto numbered =
+        test::MeasureQueueRun(*feedback, dm.Progress(), n, "issue number feedback");
+    test::PrintItemRun("receivables", "items", n, paid, latency, plain.PerSecond);
+    test::PrintItemRun("issue number feedback", "items", n, numbered, latency, plain.PerSecond);
     return 0;
 }

@@ -11,27 +11,24 @@
 
 #include "objects/sales/SalesData.h"
 #include "support/DiskBaseline.h"
+#include "support/DriverQueue.h"
+#include "support/ExecuteAll.h"
+#include "support/RunMeter.h"
 #include "support/TestInstallation.h"
 
 #include "app/EmbeddedInstallation.h"
 #include "app/ProgramModules.h"
 #include "app/RunEnvironment.h"
-#include "core/DurableFile.h"
 #include "core/Progress.h"
-#include "core/XMLSerializer.h"
-#include "db/EmbeddedDatabase.h"
 #include "objects/sales/C2MZlecenieSPListQueue.h"
 
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 using namespace pelmora;
-using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 namespace sales = pelmora::test::sales;
 
@@ -40,13 +37,6 @@ namespace {
 // Orders measured, and lines per order.
 constexpr int Orders = 300;
 constexpr int LinesPerOrder = 5;
-
-void ExecAll(db::Connection& c, const std::vector<std::string>& statements) {
-    c.BeginTransaction();
-    for (const std::string& s : statements)
-        c.Execute(s);
-    c.Commit();
-}
 
 } // namespace
 
@@ -67,8 +57,8 @@ int main() {
         std::fprintf(stderr, "start-up failed (or no automation on the ERP database)\n");
         return 1;
     }
-    ExecAll(dm.CRM_Connection, sales::CrmMasterData());
-    ExecAll(dm.ERP_Connection, sales::ErpMasterData());
+    test::ExecuteAll(dm.CRM_Connection, sales::CrmMasterData());
+    test::ExecuteAll(dm.ERP_Connection, sales::ErpMasterData());
     std::vector<std::string> crm;
     for (int i = 0; i < Orders; ++i) {
         sales::CrmOrder o{sales::Guid(100000 + i), "ZAM/" + std::to_string(i + 1) + "/2026"};
@@ -79,32 +69,17 @@ int main() {
         for (std::string& s : sales::CrmOrderStatements(o))
             crm.push_back(std::move(s));
     }
-    ExecAll(dm.CRM_Connection, crm);
+    test::ExecuteAll(dm.CRM_Connection, crm);
 
     app::TRunEnvironment environment(dm);
-    objects::sales::TC2MZlecenieSPListQueue queue(environment);
-    queue.CrmConnection = &dm.CRM_Connection;
-    queue.ErpConnection = &dm.ERP_Connection;
-    queue.DocumentKind = exchange::zsZamowienie;
-    {
-        auto s = dm.CreateSerializer();
-        s->LoadFromFile((inst.Path("XML") / "ObjectRules.xml").string());
-        s->LoadObject(&queue.Rules, "CRM_Zamowienie");
-    }
-
-    const std::uint64_t fileFlushes = core::DurableFlushCount();
-    const std::uint64_t dbFlushes = db::EmbeddedFlushCount();
-    const std::clock_t cpu = std::clock();
-    const Clock::time_point start = Clock::now();
-    queue.Process();
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    const double cpuSeconds = double(std::clock() - cpu) / CLOCKS_PER_SEC;
-    if (dm.Progress().Processed() != Orders) {
-        std::fprintf(stderr, "%d of %d orders posted\n", dm.Progress().Processed(), Orders);
-        return 1;
-    }
-    const double files = double(core::DurableFlushCount() - fileFlushes) / Orders;
-    const double databases = double(db::EmbeddedFlushCount() - dbFlushes) / Orders;
+    auto queue = test::NewDriverQueue<objects::sales::TC2MZlecenieSPListQueue>(
+        dm, environment, inst.Path("XML") / "ObjectRules.xml", "CRM_Zamowienie",
+        exchange::zsZamowienie);
+    const auto f = test::MeasureQueueRun(*queue, dm.Progress(), Orders, "orders");
+    const double seconds = f.Seconds;
+    const double cpuSeconds = f.ProcessorSeconds;
+    const double files = double(f.FileFlushes) / Orders;
+    const double databases = double(f.DatabaseFlushes) / Orders;
     const double msPerOrder = seconds * 1000 / Orders;
     std::printf("CRM orders into the ERP: %d orders of %d lines in %.2f s: %.1f orders per second "
                 "(%.2f ms each, processor %.2f ms)\n",

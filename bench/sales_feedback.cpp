@@ -11,19 +11,18 @@
 //   build/bin/bench_sales_feedback [ITEMS]      (default 500; TMPDIR picks the disk)
 
 #include "support/DiskBaseline.h"
+#include "support/DriverQueue.h"
+#include "support/RunMeter.h"
 #include "support/TestInstallation.h"
 
 #include "app/EmbeddedInstallation.h"
 #include "app/ProgramModules.h"
 #include "app/RunEnvironment.h"
-#include "core/DurableFile.h"
 #include "core/Progress.h"
-#include "db/EmbeddedDatabase.h"
 #include "db/Query.h"
 #include "objects/sales/M2CZlecenieSPEXIDListQueue.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -31,7 +30,6 @@
 #include <string>
 
 using namespace pelmora;
-using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 namespace {
@@ -41,10 +39,6 @@ constexpr int BaselineCommits = 200;
 // First CRM invoice id, ERP invoice id and exchange row of the bench.
 constexpr int FirstCrmInvoice = 100000;
 constexpr int FirstErpInvoice = 200000;
-
-double Seconds(Clock::time_point since) {
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
 
 // CRM invoices without their number and the ERP invoices they became.
 void AddDocuments(db::Connection& crm, db::Connection& erp, int n) {
@@ -75,42 +69,12 @@ void AddFeedbackRows(db::Connection& erp, int n) {
     erp.Commit();
 }
 
-struct RunFigures {
-    double Seconds = 0;
-    std::uint64_t FileFlushes = 0;     // exchange files
-    std::uint64_t DatabaseFlushes = 0; // the embedded databases
-};
-
-RunFigures RunQueue(app::TDM_Main& dm, app::TRunEnvironment& environment, int n) {
-    auto queue = std::make_unique<objects::sales::TM2CZlecenieSPEXIDListQueue>(environment);
-    queue->CrmConnection = &dm.CRM_Connection;
-    queue->ErpConnection = &dm.ERP_Connection;
-    queue->DocumentKind = exchange::zsFaktura;
-    auto serializer = dm.CreateSerializer();
-    serializer->LoadFromFile((fs::path(dm.Settings->XMLSubDir) / "ObjectRules.xml").string());
-    serializer->LoadObject(&queue->Rules, "ERP_EXID_Faktura");
-
-    const std::uint64_t files = core::DurableFlushCount();
-    const std::uint64_t databases = db::EmbeddedFlushCount();
-    const Clock::time_point start = Clock::now();
-    queue->Process();
-    const RunFigures figures{Seconds(start), core::DurableFlushCount() - files,
-                             db::EmbeddedFlushCount() - databases};
-    if (dm.Progress().Processed() != n || dm.Progress().Failed() != 0) {
-        std::fprintf(stderr, "the run processed %d and failed %d of %d feedback items\n",
-                     dm.Progress().Processed(), dm.Progress().Failed(), n);
-        std::exit(1);
-    }
-    return figures;
-}
-
-void Print(const char* what, int n, const RunFigures& f, double latency, double plainPerSecond) {
-    const double perItem = f.Seconds / n;
-    std::printf("%-30s %5d items: %7.1f items/s (%.2f x plain commits), %6.2f ms per item "
-                "(= %5.1f disk flushes); flushes per item: %.2f exchange-file, %.2f database\n",
-                what, n, n / f.Seconds, n / f.Seconds / plainPerSecond, perItem * 1000,
-                perItem / latency, static_cast<double>(f.FileFlushes) / n,
-                static_cast<double>(f.DatabaseFlushes) / n);
+// One Process of the invoice feedback queue on the n pending rows.
+test::TRunMeter::Figures RunQueue(app::TDM_Main& dm, app::TRunEnvironment& environment,
+                                  const fs::path& rules, int n) {
+    auto queue = test::NewDriverQueue<objects::sales::TM2CZlecenieSPEXIDListQueue>(
+        dm, environment, rules, "ERP_EXID_Faktura", exchange::zsFaktura);
+    return test::MeasureQueueRun(*queue, dm.Progress(), n, "feedback");
 }
 
 } // namespace
@@ -131,12 +95,13 @@ int main(int argc, char** argv) {
     }
     app::TRunEnvironment environment(dm);
     const fs::path work = installation.Path("Work");
+    const fs::path rules = installation.Path("XML") / "ObjectRules.xml";
     const double latency = test::FlushLatencySeconds(work);
     const test::PlainCommits plain = test::PlainSqliteCommits(work, BaselineCommits);
 
     AddDocuments(dm.CRM_Connection, dm.ERP_Connection, n);
     AddFeedbackRows(dm.ERP_Connection, n);
-    const RunFigures first = RunQueue(dm, environment, n);
+    const auto first = RunQueue(dm, environment, rules, n);
     db::Query check(dm.CRM_Connection, "select count(*) from dba.ZLECENIE_SP where ZSP_EXID like "
                                        "'FA/%'");
     check.Open();
@@ -146,12 +111,12 @@ int main(int argc, char** argv) {
     }
     check.Close();
     AddFeedbackRows(dm.ERP_Connection, n);
-    const RunFigures again = RunQueue(dm, environment, n);
+    const auto again = RunQueue(dm, environment, rules, n);
 
     std::printf("disk: flush latency %.3f ms; plain SQLite %.0f commits/s (%.2f flushes per "
                 "commit)\n",
                 latency * 1000, plain.PerSecond, plain.FlushesPerCommit);
-    Print("numbers into the CRM", n, first, latency, plain.PerSecond);
-    Print("the same feedback again", n, again, latency, plain.PerSecond);
+    test::PrintItemRun("numbers into the CRM", "items", n, first, latency, plain.PerSecond);
+    test::PrintItemRun("the same feedback again", "items", n, again, latency, plain.PerSecond);
     return 0;
 }

@@ -12,24 +12,18 @@
 
 #include "app/ProgramModules.h"
 #include "app/RunEnvironment.h"
-#include "core/DurableFile.h"
-#include "core/XMLSerializer.h"
 #include "objects/sales/M2CZlecenieSPListQueue.h"
-#include "db/EmbeddedDatabase.h"
 #include "support/DiskBaseline.h"
+#include "support/DriverQueue.h"
+#include "support/ExecuteAll.h"
+#include "support/RunMeter.h"
 #include "support/TestInstallation.h"
 
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
-#include <filesystem>
-#include <memory>
 #include <string>
+#include <vector>
 
 using namespace pelmora;
-using Clock = std::chrono::steady_clock;
-namespace fs = std::filesystem;
 namespace inv = pelmora::test::invoices;
 
 namespace {
@@ -37,70 +31,6 @@ namespace {
 // Invoices, and lines per invoice.
 constexpr int Documents = 200;
 constexpr int LinesPerDocument = 10;
-
-double Seconds(Clock::time_point since) {
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-void ExecAll(db::Connection& c, const std::vector<std::string>& statements) {
-    c.BeginTransaction();
-    for (const std::string& s : statements)
-        c.Execute(s);
-    c.Commit();
-}
-
-template <class Q>
-std::unique_ptr<Q> NewQueue(app::TDM_Main& dm, app::TRunEnvironment& environment,
-                            const test::TestInstallation& inst, const char* entry,
-                            exchange::t_zlecenie_sp kind) {
-    auto q = std::make_unique<Q>(environment);
-    q->CrmConnection = &dm.CRM_Connection;
-    q->ErpConnection = &dm.ERP_Connection;
-    q->DocumentKind = kind;
-    auto s = dm.CreateSerializer();
-    s->LoadFromFile((inst.Path("XML") / "ObjectRules.xml").string());
-    s->LoadObject(&q->Rules, entry);
-    return q;
-}
-
-struct Figures {
-    double Seconds = 0, ProcessorSeconds = 0;
-    double FileFlushes = 0;     // exchange-file flushes per document
-    double DatabaseFlushes = 0; // embedded-database flushes per document
-};
-
-// One Process of `q` over `Documents` pending documents; exits when any failed.
-template <class Q> Figures Measure(app::TDM_Main& dm, Q& q, const char* what) {
-    const std::uint64_t flushes = core::DurableFlushCount();
-    const std::uint64_t dbFlushes = db::EmbeddedFlushCount();
-    const std::clock_t cpu = std::clock();
-    const Clock::time_point start = Clock::now();
-    q.Process();
-    Figures f;
-    f.Seconds = Seconds(start);
-    f.ProcessorSeconds = double(std::clock() - cpu) / CLOCKS_PER_SEC;
-    f.FileFlushes = double(core::DurableFlushCount() - flushes) / Documents;
-    f.DatabaseFlushes = double(db::EmbeddedFlushCount() - dbFlushes) / Documents;
-    if (dm.Progress().Processed() != Documents) {
-        std::fprintf(stderr, "%s: %d of %d documents processed\n", what, dm.Progress().Processed(),
-                     Documents);
-        std::exit(1);
-    }
-    return f;
-}
-
-void Print(const char* direction, const Figures& f, double latencyMs) {
-    std::printf("%s: %d documents of %d lines in %.2f s: %.1f documents per second "
-                "(%.2f ms each, processor %.2f ms)\n",
-                direction, Documents, LinesPerDocument, f.Seconds, Documents / f.Seconds,
-                f.Seconds * 1000 / Documents, f.ProcessorSeconds * 1000 / Documents);
-    std::printf("    exchange-file flushes per document: %.1f (%.2f ms at the measured latency, "
-                "%.0f%% of the document's time)\n",
-                f.FileFlushes, f.FileFlushes * latencyMs,
-                100 * f.FileFlushes * latencyMs / (f.Seconds * 1000 / Documents));
-    std::printf("    database flushes per document: %.1f (%.2f ms at the measured latency)\n",
-                f.DatabaseFlushes, f.DatabaseFlushes * latencyMs);
-}
 
 } // namespace
 
@@ -124,8 +54,8 @@ int main() {
     std::vector<std::string> crm = test::warehouse::CrmMasterData();
     for (std::string& s : inv::CrmExtraData())
         crm.push_back(std::move(s));
-    ExecAll(dm.CRM_Connection, crm);
-    ExecAll(dm.ERP_Connection, test::sales::ErpMasterData());
+    test::ExecuteAll(dm.CRM_Connection, crm);
+    test::ExecuteAll(dm.ERP_Connection, test::sales::ErpMasterData());
 
     std::vector<std::string> erp;
     for (int i = 0; i < Documents; ++i) {
@@ -137,12 +67,12 @@ int main() {
         for (std::string& s : inv::ErpInvoiceStatements(d, d.Id))
             erp.push_back(std::move(s));
     }
-    ExecAll(dm.ERP_Connection, erp);
+    test::ExecuteAll(dm.ERP_Connection, erp);
 
-    auto intoCrm = NewQueue<objects::sales::TM2CZlecenieSPListQueue>(dm, environment, inst,
-                                                                     "ERP_Faktura",
-                                                                     exchange::zsFaktura);
-    const Figures f = Measure(dm, *intoCrm, "ERP invoices into the CRM");
-    Print("ERP invoices into the CRM", f, latency);
+    auto intoCrm = test::NewDriverQueue<objects::sales::TM2CZlecenieSPListQueue>(
+        dm, environment, inst.Path("XML") / "ObjectRules.xml", "ERP_Faktura", exchange::zsFaktura);
+    const auto f =
+        test::MeasureQueueRun(*intoCrm, dm.Progress(), Documents, "ERP invoices into the CRM");
+    test::PrintDocumentRun("ERP invoices into the CRM", Documents, LinesPerDocument, f, latency);
     return 0;
 }

@@ -8,28 +8,21 @@
 
 #include "objects/warehouse/WarehouseData.h"
 
-#include "app/EmbeddedInstallation.h"
 #include "app/ProgramModules.h"
 #include "app/RunEnvironment.h"
-#include "core/DurableFile.h"
-#include "core/XMLSerializer.h"
 #include "objects/warehouse/C2MDokMagListQueue.h"
 #include "objects/warehouse/M2CDokMagListQueue.h"
-#include "db/EmbeddedDatabase.h"
 #include "support/DiskBaseline.h"
+#include "support/DriverQueue.h"
+#include "support/ExecuteAll.h"
+#include "support/RunMeter.h"
+#include "support/TestInstallation.h"
 
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
+#include <vector>
 
 using namespace pelmora;
-using Clock = std::chrono::steady_clock;
-namespace fs = std::filesystem;
 namespace wh = pelmora::test::warehouse;
 
 namespace {
@@ -37,119 +30,16 @@ namespace {
 // Documents per direction, and lines per document.
 constexpr int Documents = 200;
 constexpr int LinesPerDocument = 10;
-// Writes of the flush-latency measurement.
-
-double Seconds(Clock::time_point since) {
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-// A program directory with Pelmora.ini, its four directories, the deployed
-// rules and style sheets and both databases from the deployed schemas;
-// removed at the end.
-class Installation {
-public:
-    Installation() {
-        std::string tmpl = (fs::temp_directory_path() / "pelmora-bench-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) {
-            std::perror("mkdtemp");
-            std::exit(1);
-        }
-        dir_ = tmpl;
-        for (const char* d : {"Log", "XML", "Work", "Transformacje"})
-            fs::create_directories(dir_ / d);
-        const fs::path deploy = app::DeployDirectory();
-        fs::copy_file(deploy / "ObjectRules.xml", dir_ / "XML" / "ObjectRules.xml");
-        for (const auto& e : fs::directory_iterator(deploy))
-            if (e.path().extension() == ".xsl")
-                fs::copy_file(e.path(), dir_ / "Transformacje" / e.path().filename());
-        app::CreateEmbeddedCrmDatabase(dir_ / "db", "CRM");
-        app::CreateEmbeddedErpDatabase(dir_ / "db", "ERP");
-        std::ofstream ini(dir_ / "Pelmora.ini", std::ios::binary);
-        ini << "[PATH]\r\nLogDir=\\Log\r\nXMLSubDir=\\XML\r\nDefaultSubDirWork=\\Work\r\n"
-               "TransforSubDir=\\Transformacje\r\n\r\n"
-               "[OPTIMA]\r\nOptima_Serwer_Bazy=sqlite:db\r\nOptima_Nazwa_Bazy=ERP\r\n"
-               "Optima_UzytkownikBazy=sa\r\nOptima_HasloBazy=x\r\n\r\n"
-               "[Tomba]\r\nTomba_Serwer_Bazy=sqlite:db\r\nTomba_Nazwa_Bazy=CRM\r\n"
-               "Tomba_UzytkownikBazy=crm\r\nTomba_HasloBazy=x\r\n";
-        ini.close();
-        setenv("PELMORA_HOME", dir_.c_str(), 1);
-    }
-    ~Installation() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    fs::path Dir() const { return dir_; }
-    fs::path Work() const { return dir_ / "Work"; }
-
-private:
-    fs::path dir_;
-};
-
-void ExecAll(db::Connection& c, const std::vector<std::string>& statements) {
-    c.BeginTransaction();
-    for (const std::string& s : statements)
-        c.Execute(s);
-    c.Commit();
-}
-
-template <class Q>
-std::unique_ptr<Q> NewQueue(app::TDM_Main& dm, app::TRunEnvironment& environment,
-                            const Installation& inst, const char* entry,
-                            exchange::t_dokument_mag kind) {
-    auto q = std::make_unique<Q>(environment);
-    q->CrmConnection = &dm.CRM_Connection;
-    q->ErpConnection = &dm.ERP_Connection;
-    q->WarehouseKind = kind;
-    auto s = dm.CreateSerializer();
-    s->LoadFromFile((inst.Dir() / "XML" / "ObjectRules.xml").string());
-    s->LoadObject(&q->Rules, entry);
-    return q;
-}
-
-struct Figures {
-    double Seconds = 0, ProcessorSeconds = 0;
-    double FileFlushes = 0;     // exchange-file flushes per document
-    double DatabaseFlushes = 0; // embedded-database flushes per document
-};
-
-// One Process of `q` over `Documents` pending documents; exits when any failed.
-template <class Q> Figures Measure(app::TDM_Main& dm, Q& q, const char* what) {
-    const std::uint64_t flushes = core::DurableFlushCount();
-    const std::uint64_t dbFlushes = db::EmbeddedFlushCount();
-    const std::clock_t cpu = std::clock();
-    const Clock::time_point start = Clock::now();
-    q.Process();
-    Figures f;
-    f.Seconds = Seconds(start);
-    f.ProcessorSeconds = double(std::clock() - cpu) / CLOCKS_PER_SEC;
-    f.FileFlushes = double(core::DurableFlushCount() - flushes) / Documents;
-    f.DatabaseFlushes = double(db::EmbeddedFlushCount() - dbFlushes) / Documents;
-    if (dm.Progress().Processed() != Documents) {
-        std::fprintf(stderr, "%s: %d of %d documents processed\n", what, dm.Progress().Processed(),
-                     Documents);
-        std::exit(1);
-    }
-    return f;
-}
-
-void Print(const char* direction, const Figures& f, double latencyMs) {
-    std::printf("%s: %d documents of %d lines in %.2f s: %.1f documents per second "
-                "(%.2f ms each, processor %.2f ms)\n",
-                direction, Documents, LinesPerDocument, f.Seconds, Documents / f.Seconds,
-                f.Seconds * 1000 / Documents, f.ProcessorSeconds * 1000 / Documents);
-    std::printf("    exchange-file flushes per document: %.1f (%.2f ms at the measured latency, "
-                "%.0f%% of the document's time)\n",
-                f.FileFlushes, f.FileFlushes * latencyMs,
-                100 * f.FileFlushes * latencyMs / (f.Seconds * 1000 / Documents));
-    std::printf("    database flushes per document: %.1f (%.2f ms at the measured latency)\n",
-                f.DatabaseFlushes, f.DatabaseFlushes * latencyMs);
-}
 
 } // namespace
 
 int main() {
-    Installation inst;
-    const double latency = test::FlushLatencySeconds(inst.Work()) * 1000;
+    test::TestInstallation inst;
+    if (!inst.InstallDeployment()) {
+        std::fprintf(stderr, "no deployment folder\n");
+        return 1;
+    }
+    const double latency = test::FlushLatencySeconds(inst.Path("Work")) * 1000;
     std::printf("flush latency of this disk (4 KiB write + fdatasync, median): %.3f ms\n",
                 latency);
 
@@ -160,8 +50,8 @@ int main() {
         return 1;
     }
     app::TRunEnvironment environment(dm);
-    ExecAll(dm.CRM_Connection, wh::CrmMasterData());
-    ExecAll(dm.ERP_Connection, wh::ErpMasterData());
+    test::ExecuteAll(dm.CRM_Connection, wh::CrmMasterData());
+    test::ExecuteAll(dm.ERP_Connection, wh::ErpMasterData());
 
     std::vector<std::string> erp, crm;
     for (int i = 0; i < Documents; ++i) {
@@ -181,17 +71,22 @@ int main() {
         for (std::string& s : wh::CrmDocumentStatements(c))
             crm.push_back(std::move(s));
     }
-    ExecAll(dm.ERP_Connection, erp);
-    ExecAll(dm.CRM_Connection, crm);
+    test::ExecuteAll(dm.ERP_Connection, erp);
+    test::ExecuteAll(dm.CRM_Connection, crm);
 
-    auto intoCrm = NewQueue<objects::warehouse::TM2CDokMagListQueue>(
-        dm, environment, inst, "ERP_WydanieZMagazynu", exchange::dmWydanieZMagazynu);
-    const Figures erpToCrm = Measure(dm, *intoCrm, "ERP to CRM");
-    auto intoErp = NewQueue<objects::warehouse::TC2MDokMagListQueue>(
-        dm, environment, inst, "CRM_WydanieZMagazynu", exchange::dmWydanieZMagazynu);
-    const Figures crmToErp = Measure(dm, *intoErp, "CRM to ERP");
+    const auto rules = inst.Path("XML") / "ObjectRules.xml";
+    auto intoCrm = test::NewDriverQueue<objects::warehouse::TM2CDokMagListQueue>(
+        dm, environment, rules, "ERP_WydanieZMagazynu", exchange::zsUnDef,
+        exchange::dmWydanieZMagazynu);
+    const auto erpToCrm = test::MeasureQueueRun(*intoCrm, dm.Progress(), Documents, "ERP to CRM");
+    auto intoErp = test::NewDriverQueue<objects::warehouse::TC2MDokMagListQueue>(
+        dm, environment, rules, "CRM_WydanieZMagazynu", exchange::zsUnDef,
+        exchange::dmWydanieZMagazynu);
+    const auto crmToErp = test::MeasureQueueRun(*intoErp, dm.Progress(), Documents, "CRM to ERP");
 
-    Print("ERP issues into the CRM", erpToCrm, latency);
-    Print("CRM issues into the ERP's staging tables", crmToErp, latency);
+    test::PrintDocumentRun("ERP issues into the CRM", Documents, LinesPerDocument, erpToCrm,
+                           latency);
+    test::PrintDocumentRun("CRM issues into the ERP's staging tables", Documents,
+                           LinesPerDocument, crmToErp, latency);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "db/EmbeddedDatabase.h"
 #include "db/Query.h"
+#include "support/ExecuteAll.h"
 
 #include <algorithm>
 
@@ -52,15 +53,7 @@ core::Variant Installation::Scalar(db::Connection& connection, const std::string
 
 void Installation::ExecuteAll(db::Connection& connection,
                               const std::vector<std::string>& statements) {
-    connection.BeginTransaction();
-    try {
-        for (const std::string& sql : statements)
-            connection.Execute(sql);
-        connection.Commit();
-    } catch (...) {
-        connection.Rollback();
-        throw;
-    }
+    test::ExecuteAll(connection, statements);
 }
 
 } // namespace pelmora::killtest

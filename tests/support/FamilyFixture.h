@@ -21,6 +21,7 @@
 #include "db/Query.h"
 #include "exchange/ExchangeListQueue.h"
 #include "exchange/ObjectListQueue.h"
+#include "support/DriverQueue.h"
 #include "support/StrictLoad.h"
 #include "support/TempDir.h"
 
@@ -134,6 +135,10 @@ protected:
 
     // ---- Databases.
     void Exec(db::Connection& connection, const std::string& sql) { connection.Execute(sql); }
+    void ExecAll(db::Connection& connection, const std::vector<std::string>& statements) {
+        for (const std::string& sql : statements)
+            connection.Execute(sql);
+    }
     // The first column of the first row (Null when there is no row).
     core::Variant Scalar(db::Connection& connection, const std::string& sql) {
         db::Query q(connection, sql);
@@ -188,15 +193,8 @@ protected:
     std::unique_ptr<Q> NewQueue(const std::string& rulesEntry,
                                 exchange::t_zlecenie_sp documentKind = exchange::zsUnDef,
                                 exchange::t_dokument_mag warehouseKind = exchange::dmUnDef) {
-        auto queue = std::make_unique<Q>(Environment());
-        queue->CrmConnection = &Crm();
-        queue->ErpConnection = &Erp();
-        queue->DocumentKind = documentKind;
-        queue->WarehouseKind = warehouseKind;
-        auto s = Dm().CreateSerializer();
-        s->LoadFromFile(RulesPath().string());
-        s->LoadObject(&queue->Rules, rulesEntry);
-        return queue;
+        return NewDriverQueue<Q>(Dm(), Environment(), RulesPath(), rulesEntry, documentKind,
+                                 warehouseKind);
     }
     // What a source file of the work directory gives when it goes through
     // the queue's style sheet: its key, the key of the target file it became

@@ -37,10 +37,6 @@ protected:
         ExecAll(Erp(), sales::ErpMasterData());
     }
 
-    void ExecAll(db::Connection& c, const std::vector<std::string>& statements) {
-        for (const std::string& s : statements)
-            c.Execute(s);
-    }
     void Add(const invoices::ErpInvoice& d, int queueRow = 0) {
         ExecAll(Erp(), invoices::ErpInvoiceStatements(d, queueRow));
     }

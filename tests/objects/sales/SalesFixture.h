@@ -29,10 +29,6 @@ protected:
         ExecAll(Crm(), sales::CrmMasterData());
     }
 
-    void ExecAll(db::Connection& c, const std::vector<std::string>& statements) {
-        for (const std::string& s : statements)
-            c.Execute(s);
-    }
     void Add(const sales::CrmOrder& o) { ExecAll(Crm(), sales::CrmOrderStatements(o)); }
     void Add(const sales::CrmPayment& p) { ExecAll(Crm(), sales::CrmPaymentStatements(p)); }
 

@@ -31,10 +31,6 @@ protected:
         ExecAll(Erp(), warehouse::ErpMasterData());
     }
 
-    void ExecAll(db::Connection& c, const std::vector<std::string>& statements) {
-        for (const std::string& s : statements)
-            c.Execute(s);
-    }
     void Add(const warehouse::ErpDocument& d, int queueRow) {
         ExecAll(Erp(), warehouse::ErpDocumentStatements(d, queueRow));
     }
