@@ -10,13 +10,11 @@
 //
 //   build/bin/bench_products [PRODUCTS]      (default 300; TMPDIR picks the disk)
 
+#include "support/BenchProgram.h"
 #include "support/DiskBaseline.h"
 #include "support/DriverQueue.h"
 #include "support/RunMeter.h"
-#include "support/TestInstallation.h"
 
-#include "app/EmbeddedInstallation.h"
-#include "app/ProgramModules.h"
 #include "app/RunEnvironment.h"
 #include "core/Progress.h"
 #include "db/Query.h"
@@ -99,23 +97,14 @@ test::TRunMeter::Figures RunQueue(app::TDM_Main& dm, app::TRunEnvironment& envir
 
 int main(int argc, char** argv) {
     const int n = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
-    test::TestInstallation installation;
-    if (!installation.InstallDeployment()) {
-        std::fprintf(stderr, "no deployment folder\n");
-        return 1;
-    }
+    test::TBenchProgram program;
+    app::TDM_Main& dm = program.Dm();
+    app::TRunEnvironment& environment = program.Environment();
 
-    app::ProgramModules modules;
-    app::TDM_Main& dm = modules.Main();
-    if (!dm.ConnectionsReady) {
-        std::fprintf(stderr, "start-up failed\n");
-        return 1;
-    }
     SetUpCrm(dm.CRM_Connection);
     AddProducts(dm.ERP_Connection, n);
-    app::TRunEnvironment environment(dm);
 
-    const fs::path work = installation.Path("Work");
+    const fs::path work = program.Work();
     std::printf("work directory %s; products with %d units each, 3 active representatives, 2 sort "
                 "lists\n",
                 work.c_str(), UnitsPerProduct);
@@ -124,9 +113,8 @@ int main(int argc, char** argv) {
                 before * 1000);
 
     MarkPending(dm.ERP_Connection, n);
-    const fs::path rules = installation.Path("XML") / "ObjectRules.xml";
-    test::PrintItemRun("new products", "products", n, RunQueue(dm, environment, rules, n),
-                       before);
+    const fs::path rules = program.Rules();
+    test::PrintItemRun("new products", "products", n, RunQueue(dm, environment, rules, n), before);
     MarkPending(dm.ERP_Connection, n);
     test::PrintItemRun("the same products again", "products", n,
                        RunQueue(dm, environment, rules, n), before);

@@ -9,13 +9,11 @@
 //
 //   build/bin/bench_receivables [ITEMS]      (default 300; TMPDIR picks the disk)
 
+#include "support/BenchProgram.h"
 #include "support/DiskBaseline.h"
 #include "support/DriverQueue.h"
 #include "support/RunMeter.h"
-#include "support/TestInstallation.h"
 
-#include "app/EmbeddedInstallation.h"
-#include "app/ProgramModules.h"
 #include "app/RunEnvironment.h"
 #include "core/Progress.h"
 #include "db/Query.h"
@@ -77,29 +75,20 @@ void AddWork(db::Connection& crm, db::Connection& erp, int n) {
 
 int main(int argc, char** argv) {
     const int n = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
-    test::TestInstallation installation;
-    if (!installation.InstallDeployment()) {
-        std::fprintf(stderr, "no deployment folder\n");
-        return 1;
-    }
+    test::TBenchProgram program;
+    app::TDM_Main& dm = program.Dm();
+    app::TRunEnvironment& environment = program.Environment();
 
-    app::ProgramModules modules;
-    app::TDM_Main& dm = modules.Main();
-    if (!dm.ConnectionsReady) {
-        std::fprintf(stderr, "start-up failed\n");
-        return 1;
-    }
     AddWork(dm.CRM_Connection, dm.ERP_Connection, n);
 
-    const fs::path work = installation.Path("Work");
+    const fs::path work = program.Work();
     const double latency = test::FlushLatencySeconds(work);
     const test::PlainCommits plain = test::PlainSqliteCommits(work, BaselineCommits);
     std::printf("disk: flush latency %.3f ms; plain SQLite (WAL, synchronous=FULL): %.1f "
                 "commits/s, %.2f flushes per commit\n",
                 latency * 1000, plain.PerSecond, plain.FlushesPerCommit);
 
-    app::TRunEnvironment environment(dm);
-    const fs::path rules = installation.Path("XML") / "ObjectRules.xml";
+    const fs::path rules = program.Rules();
     auto receivables = test::NewDriverQueue<objects::receivables::TM2CNaleznoscListQueue>(
         dm, environment, rules, "ERP_Naleznosc");
     const auto paid = test::MeasureQueueRun(*receivables, dm.Progress(), n, "receivables");

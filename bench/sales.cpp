@@ -10,14 +10,12 @@
 // orders per second); the stand-in needs no wait, which is what is measured.
 
 #include "objects/sales/SalesData.h"
+#include "support/BenchProgram.h"
 #include "support/DiskBaseline.h"
 #include "support/DriverQueue.h"
 #include "support/ExecuteAll.h"
 #include "support/RunMeter.h"
-#include "support/TestInstallation.h"
 
-#include "app/EmbeddedInstallation.h"
-#include "app/ProgramModules.h"
 #include "app/RunEnvironment.h"
 #include "core/Progress.h"
 #include "objects/sales/C2MZlecenieSPListQueue.h"
@@ -41,22 +39,14 @@ constexpr int LinesPerOrder = 5;
 } // namespace
 
 int main() {
-    test::TestInstallation inst;
-    if (!inst.InstallDeployment()) {
-        std::fprintf(stderr, "no deployment folder\n");
-        return 1;
-    }
+    test::TBenchProgram program(true);
+    app::TDM_Main& dm = program.Dm();
+    app::TRunEnvironment& environment = program.Environment();
 
-    const double latencyMs = test::FlushLatencySeconds(inst.Path("Work")) * 1000;
+    const double latencyMs = test::FlushLatencySeconds(program.Work()) * 1000;
     std::printf("flush latency of this disk (fdatasync of a 4 KiB file, median): %.3f ms\n",
                 latencyMs);
 
-    app::ProgramModules modules;
-    app::TDM_Main& dm = modules.Main();
-    if (!dm.ConnectionsReady || dm.ErpAutomation == nullptr) {
-        std::fprintf(stderr, "start-up failed (or no automation on the ERP database)\n");
-        return 1;
-    }
     test::ExecuteAll(dm.CRM_Connection, sales::CrmMasterData());
     test::ExecuteAll(dm.ERP_Connection, sales::ErpMasterData());
     std::vector<std::string> crm;
@@ -71,10 +61,8 @@ int main() {
     }
     test::ExecuteAll(dm.CRM_Connection, crm);
 
-    app::TRunEnvironment environment(dm);
     auto queue = test::NewDriverQueue<objects::sales::TC2MZlecenieSPListQueue>(
-        dm, environment, inst.Path("XML") / "ObjectRules.xml", "CRM_Zamowienie",
-        exchange::zsZamowienie);
+        dm, environment, program.Rules(), "CRM_Zamowienie", exchange::zsZamowienie);
     const auto f = test::MeasureQueueRun(*queue, dm.Progress(), Orders, "orders");
     const double seconds = f.Seconds;
     const double cpuSeconds = f.ProcessorSeconds;

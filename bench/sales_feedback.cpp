@@ -10,13 +10,11 @@
 //
 //   build/bin/bench_sales_feedback [ITEMS]      (default 500; TMPDIR picks the disk)
 
+#include "support/BenchProgram.h"
 #include "support/DiskBaseline.h"
 #include "support/DriverQueue.h"
 #include "support/RunMeter.h"
-#include "support/TestInstallation.h"
 
-#include "app/EmbeddedInstallation.h"
-#include "app/ProgramModules.h"
 #include "app/RunEnvironment.h"
 #include "core/Progress.h"
 #include "db/Query.h"
@@ -81,21 +79,12 @@ test::TRunMeter::Figures RunQueue(app::TDM_Main& dm, app::TRunEnvironment& envir
 
 int main(int argc, char** argv) {
     const int n = argc > 1 ? std::max(1, std::atoi(argv[1])) : 500;
-    test::TestInstallation installation;
-    if (!installation.InstallDeployment()) {
-        std::fprintf(stderr, "no deployment folder\n");
-        return 1;
-    }
+    test::TBenchProgram program;
+    app::TDM_Main& dm = program.Dm();
+    app::TRunEnvironment& environment = program.Environment();
 
-    app::ProgramModules modules;
-    app::TDM_Main& dm = modules.Main();
-    if (!dm.ConnectionsReady) {
-        std::fprintf(stderr, "start-up failed\n");
-        return 1;
-    }
-    app::TRunEnvironment environment(dm);
-    const fs::path work = installation.Path("Work");
-    const fs::path rules = installation.Path("XML") / "ObjectRules.xml";
+    const fs::path work = program.Work();
+    const fs::path rules = program.Rules();
     const double latency = test::FlushLatencySeconds(work);
     const test::PlainCommits plain = test::PlainSqliteCommits(work, BaselineCommits);
 

@@ -7,17 +7,16 @@
 // told from the program's own work.
 
 #include "objects/sales/InvoicesData.h"
-#include "objects/warehouse/WarehouseData.h"
 #include "objects/sales/SalesData.h"
+#include "objects/warehouse/WarehouseData.h"
 
-#include "app/ProgramModules.h"
 #include "app/RunEnvironment.h"
 #include "objects/sales/M2CZlecenieSPListQueue.h"
+#include "support/BenchProgram.h"
 #include "support/DiskBaseline.h"
 #include "support/DriverQueue.h"
 #include "support/ExecuteAll.h"
 #include "support/RunMeter.h"
-#include "support/TestInstallation.h"
 
 #include <cstdio>
 #include <string>
@@ -35,22 +34,12 @@ constexpr int LinesPerDocument = 10;
 } // namespace
 
 int main() {
-    test::TestInstallation inst;
-    if (!inst.InstallDeployment()) {
-        std::fprintf(stderr, "no deployment folder\n");
-        return 1;
-    }
-    const double latency = test::FlushLatencySeconds(inst.Path("Work")) * 1000;
-    std::printf("flush latency of this disk (4 KiB write + fdatasync, median): %.3f ms\n",
-                latency);
+    test::TBenchProgram program;
+    app::TDM_Main& dm = program.Dm();
+    app::TRunEnvironment& environment = program.Environment();
+    const double latency = test::FlushLatencySeconds(program.Work()) * 1000;
+    std::printf("flush latency of this disk (4 KiB write + fdatasync, median): %.3f ms\n", latency);
 
-    app::ProgramModules modules;
-    app::TDM_Main& dm = modules.Main();
-    if (!dm.ConnectionsReady) {
-        std::fprintf(stderr, "start-up failed\n");
-        return 1;
-    }
-    app::TRunEnvironment environment(dm);
     std::vector<std::string> crm = test::warehouse::CrmMasterData();
     for (std::string& s : inv::CrmExtraData())
         crm.push_back(std::move(s));
@@ -62,15 +51,15 @@ int main() {
         inv::ErpInvoice d{10000 + i, "FP/" + std::to_string(i) + "/2026"};
         d.Lines.clear();
         for (int l = 0; l < LinesPerDocument; ++l)
-            d.Lines.push_back(inv::ErpLine{2001 + l, 1 + l, 0, 10.5 + l, double(l % 3),
-                                           -1, "szt", l % 2 ? 8 : 23});
+            d.Lines.push_back(inv::ErpLine{2001 + l, 1 + l, 0, 10.5 + l, double(l % 3), -1, "szt",
+                                           l % 2 ? 8 : 23});
         for (std::string& s : inv::ErpInvoiceStatements(d, d.Id))
             erp.push_back(std::move(s));
     }
     test::ExecuteAll(dm.ERP_Connection, erp);
 
     auto intoCrm = test::NewDriverQueue<objects::sales::TM2CZlecenieSPListQueue>(
-        dm, environment, inst.Path("XML") / "ObjectRules.xml", "ERP_Faktura", exchange::zsFaktura);
+        dm, environment, program.Rules(), "ERP_Faktura", exchange::zsFaktura);
     const auto f =
         test::MeasureQueueRun(*intoCrm, dm.Progress(), Documents, "ERP invoices into the CRM");
     test::PrintDocumentRun("ERP invoices into the CRM", Documents, LinesPerDocument, f, latency);

@@ -8,15 +8,14 @@
 
 #include "objects/warehouse/WarehouseData.h"
 
-#include "app/ProgramModules.h"
 #include "app/RunEnvironment.h"
 #include "objects/warehouse/C2MDokMagListQueue.h"
 #include "objects/warehouse/M2CDokMagListQueue.h"
+#include "support/BenchProgram.h"
 #include "support/DiskBaseline.h"
 #include "support/DriverQueue.h"
 #include "support/ExecuteAll.h"
 #include "support/RunMeter.h"
-#include "support/TestInstallation.h"
 
 #include <cstdio>
 #include <string>
@@ -34,22 +33,12 @@ constexpr int LinesPerDocument = 10;
 } // namespace
 
 int main() {
-    test::TestInstallation inst;
-    if (!inst.InstallDeployment()) {
-        std::fprintf(stderr, "no deployment folder\n");
-        return 1;
-    }
-    const double latency = test::FlushLatencySeconds(inst.Path("Work")) * 1000;
-    std::printf("flush latency of this disk (4 KiB write + fdatasync, median): %.3f ms\n",
-                latency);
+    test::TBenchProgram program;
+    app::TDM_Main& dm = program.Dm();
+    app::TRunEnvironment& environment = program.Environment();
+    const double latency = test::FlushLatencySeconds(program.Work()) * 1000;
+    std::printf("flush latency of this disk (4 KiB write + fdatasync, median): %.3f ms\n", latency);
 
-    app::ProgramModules modules;
-    app::TDM_Main& dm = modules.Main();
-    if (!dm.ConnectionsReady) {
-        std::fprintf(stderr, "start-up failed\n");
-        return 1;
-    }
-    app::TRunEnvironment environment(dm);
     test::ExecuteAll(dm.CRM_Connection, wh::CrmMasterData());
     test::ExecuteAll(dm.ERP_Connection, wh::ErpMasterData());
 
@@ -74,7 +63,7 @@ int main() {
     test::ExecuteAll(dm.ERP_Connection, erp);
     test::ExecuteAll(dm.CRM_Connection, crm);
 
-    const auto rules = inst.Path("XML") / "ObjectRules.xml";
+    const auto rules = program.Rules();
     auto intoCrm = test::NewDriverQueue<objects::warehouse::TM2CDokMagListQueue>(
         dm, environment, rules, "ERP_WydanieZMagazynu", exchange::zsUnDef,
         exchange::dmWydanieZMagazynu);
@@ -86,7 +75,7 @@ int main() {
 
     test::PrintDocumentRun("ERP issues into the CRM", Documents, LinesPerDocument, erpToCrm,
                            latency);
-    test::PrintDocumentRun("CRM issues into the ERP's staging tables", Documents,
-                           LinesPerDocument, crmToErp, latency);
+    test::PrintDocumentRun("CRM issues into the ERP's staging tables", Documents, LinesPerDocument,
+                           crmToErp, latency);
     return 0;
 }

@@ -89,7 +89,9 @@ protected:
     // ---- The installation.
     TestInstallation& Installation() { return installation_; }
     std::filesystem::path WorkDir() const { return installation_.Path("Work"); }
-    std::filesystem::path RulesPath() const { return installation_.Path("XML") / "ObjectRules.xml"; }
+    std::filesystem::path RulesPath() const {
+        return installation_.Path("XML") / "ObjectRules.xml";
+    }
     std::filesystem::path StyleSheetDir() const { return installation_.Path("Transformacje"); }
     // Names of the files in the work directory, in name order (the lock file left out).
     std::vector<std::string> WorkFiles() const {
@@ -145,10 +147,9 @@ protected:
         q.Open();
         return q.Eof() ? core::Variant::Null() : q.Field(0);
     }
-    int Count(db::Connection& connection, const std::string& table,
-              const std::string& where = {}) {
-        return Scalar(connection, "select count(*) from " + table +
-                                      (where.empty() ? "" : " where " + where))
+    int Count(db::Connection& connection, const std::string& table, const std::string& where = {}) {
+        return Scalar(connection,
+                      "select count(*) from " + table + (where.empty() ? "" : " where " + where))
             .ToInt();
     }
     // Every row of a query, each as its columns' texts joined by "|".

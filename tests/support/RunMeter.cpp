@@ -34,8 +34,8 @@ TRunMeter::Figures MeasureQueueRun(exchange::TObjectListQueue& queue,
     return f;
 }
 
-void PrintDocumentRun(const char* direction, int documents, int lines,
-                      const TRunMeter::Figures& f, double latencyMs) {
+void PrintDocumentRun(const char* direction, int documents, int lines, const TRunMeter::Figures& f,
+                      double latencyMs) {
     const double msEach = f.Seconds * 1000 / documents;
     const double fileFlushes = double(f.FileFlushes) / documents;
     const double databaseFlushes = double(f.DatabaseFlushes) / documents;
