@@ -16,14 +16,12 @@
 #include "support/RunMeter.h"
 
 #include "app/RunEnvironment.h"
-#include "core/Progress.h"
 #include "db/Query.h"
 #include "objects/products/M2CProduktListQueue.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 

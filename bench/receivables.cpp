@@ -15,9 +15,7 @@
 #include "support/RunMeter.h"
 
 #include "app/RunEnvironment.h"
-#include "core/Progress.h"
 #include "db/Query.h"
-#include "exchange/ExchangeListQueue.h"
 #include "objects/receivables/M2CNaleznoscListQueue.h"
 #include "objects/warehouse/M2CDokMagEXIDListQueue.h"
 
@@ -25,7 +23,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 using namespace pelmora;

@@ -17,17 +17,13 @@
 #include "support/RunMeter.h"
 
 #include "app/RunEnvironment.h"
-#include "core/Progress.h"
 #include "objects/sales/C2MZlecenieSPListQueue.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 using namespace pelmora;
-namespace fs = std::filesystem;
 namespace sales = pelmora::test::sales;
 
 namespace {

@@ -16,7 +16,6 @@
 #include "support/RunMeter.h"
 
 #include "app/RunEnvironment.h"
-#include "core/Progress.h"
 #include "db/Query.h"
 #include "objects/sales/M2CZlecenieSPEXIDListQueue.h"
 
@@ -24,7 +23,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 using namespace pelmora;

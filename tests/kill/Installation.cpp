@@ -2,7 +2,6 @@
 
 #include "db/EmbeddedDatabase.h"
 #include "db/Query.h"
-#include "support/ExecuteAll.h"
 
 #include <algorithm>
 
@@ -49,11 +48,6 @@ core::Variant Installation::Scalar(db::Connection& connection, const std::string
     db::Query q(connection, sql);
     q.Open();
     return q.Eof() ? core::Variant::Null() : q.Field(0);
-}
-
-void Installation::ExecuteAll(db::Connection& connection,
-                              const std::vector<std::string>& statements) {
-    test::ExecuteAll(connection, statements);
 }
 
 } // namespace pelmora::killtest

@@ -43,8 +43,6 @@ public:
     int Count(db::Connection& connection, const std::string& sql) {
         return Scalar(connection, sql).ToInt();
     }
-    // Runs statements one after another in one transaction.
-    void ExecuteAll(db::Connection& connection, const std::vector<std::string>& statements);
 
 private:
     db::Connection& Open(std::unique_ptr<db::Connection>& c, const char* catalog);

@@ -7,6 +7,7 @@
 // CRM or still in a file of the work directory.
 
 #include "KillTest.h"
+#include "support/ExecuteAll.h"
 
 #include "db/Query.h"
 
@@ -55,13 +56,13 @@ void SetUpCrm(Installation& inst) {
     crm.push_back("insert into dba.Rep (REP_ID, REP_IMIE, REP_NAZWISKO, REP_AKTYW) values "
                   "(1, 'Anna', 'Żak', 1), (2, 'Piotr', 'Łoś', 1), (3, 'Ewa', 'Cieśla', 1), "
                   "(4, 'Jan', 'Gęś', 0)");
-    inst.ExecuteAll(inst.Crm(), crm);
+    test::ExecuteAll(inst.Crm(), crm);
 }
 
 void AddWork(Installation& inst, int first, int count) {
     if (first == 0) {
         SetUpCrm(inst);
-        inst.ExecuteAll(inst.Erp(), {"insert into CDN.DefAtrybuty (DeA_DeAId, DeA_Kod, DeA_Nazwa, "
+        test::ExecuteAll(inst.Erp(), {"insert into CDN.DefAtrybuty (DeA_DeAId, DeA_Kod, DeA_Nazwa, "
                                      "DeA_Typ) values (1, 'MARKA', 'Marka', 1)"});
     }
     std::vector<std::string> erp;
@@ -85,7 +86,7 @@ void AddWork(Installation& inst, int first, int count) {
                           Text(FirstQueueRow + 2 * i + row) + ", " + id +
                           ", 'PRODUKT', '2024-03-01 10:00:00')");
     }
-    inst.ExecuteAll(inst.Erp(), erp);
+    test::ExecuteAll(inst.Erp(), erp);
 }
 
 // Rows of `sql` (one column) that are there more than once, as findings.

@@ -12,6 +12,7 @@
 // is left.
 
 #include "KillTest.h"
+#include "support/ExecuteAll.h"
 
 #include "core/XMLSerializer.h"
 #include "db/Query.h"
@@ -89,8 +90,8 @@ void AddWork(Installation& inst, int first, int count) {
                           std::to_string(FirstDocument + 1000000 + i) + ")");
         }
     }
-    inst.ExecuteAll(inst.Crm(), crm);
-    inst.ExecuteAll(inst.Erp(), erp);
+    test::ExecuteAll(inst.Crm(), crm);
+    test::ExecuteAll(inst.Erp(), erp);
 }
 
 // The numbers the work directory's files carry: invoice numbers of the

@@ -7,6 +7,7 @@
 // receipt's one settlement), marked as passed on, and no file is left.
 
 #include "KillTest.h"
+#include "support/ExecuteAll.h"
 
 #include "core/XMLSerializer.h"
 #include "db/Query.h"
@@ -67,9 +68,9 @@ void AddWork(Installation& inst, int first, int count) {
         for (std::string& s : statements)
             crm.push_back(std::move(s));
     }
-    inst.ExecuteAll(inst.Crm(), crm);
+    test::ExecuteAll(inst.Crm(), crm);
     if (!erp.empty())
-        inst.ExecuteAll(inst.Erp(), erp);
+        test::ExecuteAll(inst.Erp(), erp);
 }
 
 // The CRM documents the work directory's exchange files carry, by the key

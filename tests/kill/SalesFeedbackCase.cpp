@@ -7,6 +7,7 @@
 // has its number, nothing is pending and no file is left.
 
 #include "KillTest.h"
+#include "support/ExecuteAll.h"
 
 #include "core/XMLSerializer.h"
 #include "db/Query.h"
@@ -71,8 +72,8 @@ void AddWork(Installation& inst, int first, int count) {
                           Text(FirstRow + Doubled + i) + ", " + Text(FirstErpInvoice + i) + ", " +
                           row);
     }
-    inst.ExecuteAll(inst.Crm(), crm);
-    inst.ExecuteAll(inst.Erp(), erp);
+    test::ExecuteAll(inst.Crm(), crm);
+    test::ExecuteAll(inst.Erp(), erp);
 }
 
 // The records the work directory's files carry, by the CRM id of their key.

@@ -7,6 +7,7 @@
 // pending and no file is left.
 
 #include "KillTest.h"
+#include "support/ExecuteAll.h"
 
 #include "core/XMLSerializer.h"
 #include "db/Query.h"
@@ -66,8 +67,8 @@ void AddWork(Installation& inst, int first, int count) {
         for (std::string& s : test::invoices::ErpInvoiceStatements(d, d.Id))
             erp.push_back(std::move(s));
     }
-    inst.ExecuteAll(inst.Crm(), crm);
-    inst.ExecuteAll(inst.Erp(), erp);
+    test::ExecuteAll(inst.Crm(), crm);
+    test::ExecuteAll(inst.Erp(), erp);
 }
 
 // The ERP document ids the work directory's exchange files carry (the ERP

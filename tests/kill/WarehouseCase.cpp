@@ -7,6 +7,7 @@
 // every one is written, nothing is pending and no file is left.
 
 #include "KillTest.h"
+#include "support/ExecuteAll.h"
 
 #include "core/XMLSerializer.h"
 #include "db/Query.h"
@@ -82,8 +83,8 @@ void AddWork(Installation& inst, int first, int count) {
                 crm.push_back(std::move(s));
         }
     }
-    inst.ExecuteAll(inst.Crm(), crm);
-    inst.ExecuteAll(inst.Erp(), erp);
+    test::ExecuteAll(inst.Crm(), crm);
+    test::ExecuteAll(inst.Erp(), erp);
 }
 
 // The document ids the work directory's exchange files carry, by the key

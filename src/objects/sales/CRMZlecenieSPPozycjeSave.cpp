@@ -9,7 +9,6 @@
 
 #include "core/Log.h"
 #include "core/Text.h"
-#include "db/DbError.h"
 #include "db/QueryHelpers.h"
 #include "exchange/DocumentObject.h"
 #include "exchange/SharedOperations.h"
@@ -34,7 +33,6 @@ constexpr const char* MsgMergeFailed = "Błąd podczas łączenia identycznych p
 // The second line of a difference message (after MsgMergeFailed and CR LF).
 constexpr const char* MsgPriceDiffers = "Różne wartości ceny jednostkowej: %.2f <> %s";
 constexpr const char* MsgDiscountDiffers = "Różne wartości rabatu: %.2f <> %s";
-
 
 } // namespace
 

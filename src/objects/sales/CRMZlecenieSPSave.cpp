@@ -290,9 +290,8 @@ bool TCRMZlecenieSPObject::InsertHeader(double value, double baseQuantity, int p
     }
     const bool correction = ZlecenieSP == zsKorektaFaktury;
     try {
-        std::string valueText, quantityText;
-        shared.FloatToDotText(value, valueText);
-        shared.FloatToDotText(baseQuantity, quantityText);
+        const std::string valueText = shared.DotText(value);
+        const std::string quantityText = shared.DotText(baseQuantity);
         db::ExecuteWith(Module<TDM_ZlecenieSP>().Q_Ins_Zlecenie,
                         {{"ZSP_ID", id},
                          {"ZSP_EXID", Numer},

@@ -249,9 +249,8 @@ bool TCRMDokumentMagObject::InsertHeader(const std::string& dataWystawienia,
     }
     const bool correction = TypFaktury.ToString() == CorrectionInvoiceType;
     try {
-        std::string gross, totalText;
-        shared.FloatToDotText(WartoscBrutto.ToDouble(), gross);
-        shared.FloatToDotText(total, totalText);
+        const std::string gross = shared.DotText(WartoscBrutto.ToDouble());
+        const std::string totalText = shared.DotText(total);
         db::ExecuteWith(Module<TDM_DokumentMag>().Q_Ins_Dokument,
                         {{"DMG_ID", id},
                          {"DMG_EXID", EXID},

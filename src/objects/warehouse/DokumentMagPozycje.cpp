@@ -3,7 +3,6 @@
 #include "core/ClassBuilder.h"
 #include "core/Log.h"
 #include "core/Text.h"
-#include "db/DbError.h"
 #include "db/QueryHelpers.h"
 #include "exchange/DocumentObject.h"
 #include "exchange/SharedOperations.h"
@@ -25,7 +24,6 @@ constexpr const char* MsgNoUnit = "Nie znaleziono jednostki o EXID %s";
 constexpr const char* MsgNoVat = "Nie znaleziono stwaki VAT o EXID %s";
 constexpr const char* MsgInsertFailed = "Błąd podczas dodawania nowego produktu";
 constexpr const char* MsgMergeFailed = "Błąd podczas uaaktualniania ilości produktu";
-
 
 } // namespace
 
