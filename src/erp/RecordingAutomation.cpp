@@ -95,6 +95,7 @@ public:
         return std::make_shared<RRecord>(inner_->Numerator(), shared_, label_ + ".Numerator");
     }
     std::shared_ptr<TErpCollection> Elementy() override;
+    std::shared_ptr<TErpCollection> Atrybuty() override;
     core::Variant ID() override {
         Record(shared_, label_, "ID");
         return inner_->ID();
@@ -158,6 +159,12 @@ std::shared_ptr<TErpCollection> RRecord::Elementy() {
     Record(shared_, label_, "Elementy");
     return std::make_shared<RCollection>(inner_->Elementy(), shared_, label_ + ".Elementy",
                                          label_ + ".Elementy");
+}
+
+std::shared_ptr<TErpCollection> RRecord::Atrybuty() {
+    Record(shared_, label_, "Atrybuty");
+    return std::make_shared<RCollection>(inner_->Atrybuty(), shared_, label_ + ".Atrybuty",
+                                         label_ + ".Atrybuty");
 }
 
 class RConnection : public TErpConnection {

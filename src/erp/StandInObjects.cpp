@@ -62,6 +62,8 @@ const TPropertyRule PropertyRules[] = {
     {TRecordKind::CashEntry, "Podmiot", "CDN.Kontrahenci"},
     {TRecordKind::CashEntry, "Rachunek", "CDN.Rachunki"},
     {TRecordKind::CashEntry, "RaportKB", "CDN.RaportyKB"},
+    {TRecordKind::Attribute, "Kod", nullptr},
+    {TRecordKind::Attribute, "Wartosc", nullptr},
     {TRecordKind::Numerator, "Rejestr", nullptr},
     {TRecordKind::Numerator, "DefinicjaDokumentu", "CDN.DefinicjeDokumentow"},
 };
@@ -88,6 +90,8 @@ std::string KindText(TRecordKind kind) {
         return "rozliczenie";
     case TRecordKind::Numerator:
         return "numerator";
+    case TRecordKind::Attribute:
+        return "atrybut";
     }
     return "rekord";
 }
@@ -279,6 +283,15 @@ std::shared_ptr<exchange::TErpCollection> TStandInRecord::Elementy() {
     return elements_;
 }
 
+std::shared_ptr<exchange::TErpCollection> TStandInRecord::Atrybuty() {
+    if (kind_ != TRecordKind::Document && kind_ != TRecordKind::CashEntry)
+        Raise("Obiekt " + KindText(kind_) + " nie ma atrybutów");
+    if (!attributes_)
+        attributes_ = std::make_shared<TStandInCollection>(Session(), nullptr, this,
+                                                           TRecordKind::Attribute);
+    return attributes_;
+}
+
 core::Variant TStandInRecord::ID() {
     if (!Key)
         Raise("Obiekt " + KindText(kind_) + " nie został jeszcze zapisany: brak ID");
@@ -334,13 +347,16 @@ const core::Variant& TStandInRecord::Field(std::string_view column) const {
 // ---- Collections.
 
 TStandInCollection::TStandInCollection(std::shared_ptr<TStandInSession> session,
-                                       const TCollectionKind* collection, TStandInRecord* document)
+                                       const TCollectionKind* collection, TStandInRecord* document,
+                                       TRecordKind childKind)
     : session_(session), keepAlive_(document ? nullptr : session), collection_(collection),
-      document_(document) {}
+      document_(document), childKind_(childKind) {}
 
 std::shared_ptr<exchange::TErpRecord> TStandInCollection::Item(std::string_view filter) {
     if (!collection_)
-        Raise("Kolekcja elementów nie wyszukuje po filtrze");
+        Raise(std::string(childKind_ == TRecordKind::Attribute ? "Kolekcja atrybutów"
+                                                               : "Kolekcja elementów") +
+              " nie wyszukuje po filtrze");
     auto session = session_.lock();
     if (!session)
         Raise("Sesja kolekcji " + std::string(collection_->ProgId) + " została zamknięta");
@@ -374,11 +390,13 @@ std::shared_ptr<exchange::TErpRecord> TStandInCollection::AddNew() {
     if (!session)
         Raise("Sesja kolekcji została zamknięta");
     if (document_) {
+        const bool attribute = childKind_ == TRecordKind::Attribute;
         if (document_->Key)
-            Raise("Dokument został już zapisany; nie można dodać elementu");
-        auto element = std::make_shared<TStandInRecord>(TRecordKind::Element, session, nullptr);
-        document_->ElementRecords.push_back(element);
-        return element;
+            Raise(std::string("Dokument został już zapisany; nie można dodać ") +
+                  (attribute ? "atrybutu" : "elementu"));
+        auto child = std::make_shared<TStandInRecord>(childKind_, session, nullptr);
+        (attribute ? document_->AttributeRecords : document_->ElementRecords).push_back(child);
+        return child;
     }
     const std::string_view progId = collection_->ProgId;
     TRecordKind kind;

@@ -43,6 +43,7 @@ enum class TRecordKind {
     CashEntry,  // a new cash entry
     Settlement, // a new settlement
     Numerator,  // the numbering object of a new document or cash entry
+    Attribute,  // a new attribute of a document or cash entry
 };
 
 class TStandInCollection;
@@ -57,6 +58,7 @@ public:
     void PutRecord(std::string_view property, std::shared_ptr<exchange::TErpRecord> value) override;
     std::shared_ptr<exchange::TErpRecord> Numerator() override;
     std::shared_ptr<exchange::TErpCollection> Elementy() override;
+    std::shared_ptr<exchange::TErpCollection> Atrybuty() override;
     core::Variant ID() override;
     std::string Symbol() override;
     void UstawDokumentyKB(std::shared_ptr<exchange::TErpRecord> entry,
@@ -79,6 +81,8 @@ public:
     // Documents and cash entries: the numbering object. Documents: elements.
     std::shared_ptr<TStandInRecord> NumeratorRecord;
     std::vector<std::shared_ptr<TStandInRecord>> ElementRecords;
+    // Documents and cash entries: their attributes.
+    std::vector<std::shared_ptr<TStandInRecord>> AttributeRecords;
     // Settlements: what UstawDokumentyKB paired.
     std::shared_ptr<TStandInRecord> Entry, Event;
     int Mode = 0;
@@ -96,14 +100,17 @@ private:
     TRecordKind kind_;
     std::weak_ptr<TStandInSession> session_; // the session holds its new records
     const TCollectionKind* collection_;
-    std::shared_ptr<TStandInCollection> elements_; // documents: the element collection
+    std::shared_ptr<TStandInCollection> elements_;   // documents: the element collection
+    std::shared_ptr<TStandInCollection> attributes_; // documents, cash entries: attributes
 };
 
 class TStandInCollection : public exchange::TErpCollection {
 public:
-    // `collection` null: the elements of `document`.
+    // `collection` null: the elements (`childKind` Element) or attributes
+    // (`childKind` Attribute) of `document`.
     TStandInCollection(std::shared_ptr<TStandInSession> session, const TCollectionKind* collection,
-                       TStandInRecord* document = nullptr);
+                       TStandInRecord* document = nullptr,
+                       TRecordKind childKind = TRecordKind::Element);
     std::shared_ptr<exchange::TErpRecord> Item(std::string_view filter) override;
     std::shared_ptr<exchange::TErpRecord> AddNew() override;
 
@@ -112,6 +119,7 @@ private:
     std::shared_ptr<TStandInSession> keepAlive_; // a session's collection keeps it; elements do not
     const TCollectionKind* collection_;
     TStandInRecord* document_; // owns this collection
+    TRecordKind childKind_;    // what AddNew makes for `document_`
 };
 
 class TStandInConnection : public exchange::TErpConnection {

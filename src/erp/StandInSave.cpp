@@ -195,6 +195,30 @@ void LeaveFeedback(db::Connection& db, const TStandInRecord& record, const char*
     LeaveExchangeRow(db, type, objectId, core::Variant(WholeOf(*crm, "IdCRM")));
 }
 
+// The attributes of a saved document (`trnId`) or cash entry (`bzpId`): one
+// CDN.DokAtrybuty row each, under the definition its code names.
+void SaveAttributes(db::Connection& db, const TStandInRecord& record, const core::Variant& trnId,
+                    const core::Variant& bzpId) {
+    for (const auto& attribute : record.AttributeRecords) {
+        const core::Variant* code = attribute->Value("Kod");
+        if (!code || code->IsUnassigned() || code->ToString().empty())
+            Raise("Atrybut dokumentu nie ma kodu (Kod)");
+        const auto definition =
+            Row(db, "select DeA_DeAID from CDN.DefAtrybuty where DeA_Kod = :Kod",
+                {{"Kod", *code}}, "Brak definicji atrybutu o kodzie " + code->ToString());
+        const core::Variant* value = attribute->Value("Wartosc");
+        Exec(db,
+             "insert into CDN.DokAtrybuty (DAt_DAtID, DAt_DeAID, DAt_TrNID, DAt_BZpID, "
+             "DAt_WartoscTxt) values (:Id, :DeA, :TrN, :BZp, :Wartosc)",
+             {{"Id", core::Variant(NextKey(db, "CDN.DokAtrybuty", "DAt_DAtID"))},
+              {"DeA", definition.at("DEA_DEAID")},
+              {"TrN", trnId},
+              {"BZp", bzpId},
+              {"Wartosc", value && !value->IsUnassigned() ? core::Variant(value->ToString())
+                                                          : core::Variant::Null()}});
+    }
+}
+
 // One line of a trade document, as the ERP computes it.
 struct TLine {
     int64_t Product = 0;
@@ -390,6 +414,7 @@ int64_t SaveDocument(db::Connection& db, TStandInRecord& doc) {
               {"Termin", DateValue(h.Termin)},
               {"Kwota", core::Variant(h.Gross)}});
     }
+    SaveAttributes(db, doc, core::Variant(id), core::Variant::Null());
     LeaveFeedback(db, doc, h.Type == TypeOrder ? "ZlecenieEXID" : "FakturaEXID", id);
     return id;
 }
@@ -453,6 +478,7 @@ int64_t SaveCashEntry(db::Connection& db, TStandInRecord& entry) {
           {"Pod", party},
           {"Opis", entry.Value("Opis") ? *entry.Value("Opis") : core::Variant::Null()},
           {"Obcy", entry.Value("NumerObcy") ? *entry.Value("NumerObcy") : core::Variant::Null()}});
+    SaveAttributes(db, entry, core::Variant::Null(), core::Variant(id));
     LeaveFeedback(db, entry, "WplataGotowkiEXID", id);
     return id;
 }

@@ -45,6 +45,10 @@ public:
     virtual std::shared_ptr<TErpRecord> Numerator() = 0;
     // The element collection of a sales document.
     virtual std::shared_ptr<TErpCollection> Elementy() = 0;
+    // The attribute collection of a sales document or cash entry: AddNew
+    // gives an attribute ("Kod": the code of an attribute the ERP defines,
+    // "Wartosc": its text), saved with the document in the same Save.
+    virtual std::shared_ptr<TErpCollection> Atrybuty() = 0;
     // After the session's Save, the database key of the created record
     // (TrN_TrNID of a document, BZp_BZpID of a cash entry); before it raises.
     virtual core::Variant ID() = 0;

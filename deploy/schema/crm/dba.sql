@@ -136,7 +136,9 @@ CREATE TABLE DOKUMENT_MAG (
 -- number, ZSP_RODZIC the document a correction corrects; the warehouse
 -- issues of an invoice point at it through DOKUMENT_MAG.DMG_DZIECKO, and
 -- ZSP_NUM1 1 or 2 marks an invoice whose issues the CRM made itself.
--- ZSP_FLAGA7 1 marks a document settled in the ERP.
+-- ZSP_FLAGA7 1 marks a document settled in the ERP. ZSP_NUM2 of an invoice
+-- or correction that came from the ERP is the ERP document's id: what tells
+-- it from another document of the same number.
 CREATE TABLE ZLECENIE_SP (
     ZSP_ID            INT NOT NULL PRIMARY KEY,
     ZSP_EXID          VARCHAR(50) NULL,
@@ -175,3 +177,4 @@ CREATE TABLE ZLECENIE_SP (
     ZSP_DEC4          DECIMAL(18,4) NULL
 );
 CREATE INDEX ZLECENIE_SP_EXID ON ZLECENIE_SP (ZSP_EXID, ZSP_FLAGA2);
+CREATE INDEX ZLECENIE_SP_NUM2 ON ZLECENIE_SP (ZSP_NUM2, ZSP_FLAGA2);

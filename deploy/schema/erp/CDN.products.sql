@@ -25,14 +25,6 @@ CREATE TABLE TwrJM (
     UNIQUE (TwJ_TwrId, TwJ_JM)
 );
 
--- Definitions of the attributes products may carry (DeA_Typ 1: text).
-CREATE TABLE DefAtrybuty (
-    DeA_DeAId  INT NOT NULL PRIMARY KEY,
-    DeA_Kod    VARCHAR(40) NOT NULL,
-    DeA_Nazwa  NVARCHAR(100) NULL,
-    DeA_Typ    INT NOT NULL
-);
-
 -- Attribute values of products; the brand is the attribute coded 'MARKA'.
 CREATE TABLE TwrAtrybuty (
     TwA_TwAId       INT NOT NULL PRIMARY KEY,

@@ -120,8 +120,28 @@ CREATE TABLE BnkRozliczenia (
 CREATE INDEX BnkRozliczenia_Zdarzenie ON BnkRozliczenia (BRo_BZdID);
 CREATE INDEX BnkRozliczenia_Zapis ON BnkRozliczenia (BRo_BZpID);
 
--- A trade document's number is unique within its kind; documents are found
--- by the number they have in the system they came from.
+-- Attribute values of trade documents (DAt_TrNID) and cash entries
+-- (DAt_BZpID), under the definitions of CDN.DefAtrybuty. The attribute
+-- ID_CRM holds the key a document has in the CRM (the GUID of its order
+-- header or payment): a posting finds by it what an earlier posting of the
+-- same CRM document saved.
+CREATE TABLE DokAtrybuty (
+    DAt_DAtID       INT NOT NULL PRIMARY KEY,
+    DAt_DeAID       INT NOT NULL,
+    DAt_TrNID       INT NULL,
+    DAt_BZpID       INT NULL,
+    DAt_WartoscTxt  NVARCHAR(100) NULL
+);
+CREATE INDEX DokAtrybuty_Wartosc ON DokAtrybuty (DAt_DeAID, DAt_WartoscTxt);
+CREATE INDEX DokAtrybuty_TraNag ON DokAtrybuty (DAt_TrNID);
+CREATE INDEX DokAtrybuty_BnkZapis ON DokAtrybuty (DAt_BZpID);
+-- The definition of ID_CRM, as the program's installation sets it up in the
+-- ERP (an id far from those an ERP's users take first).
+INSERT INTO DefAtrybuty (DeA_DeAId, DeA_Kod, DeA_Nazwa, DeA_Typ) VALUES (900, 'ID_CRM', 'Identyfikator dokumentu w systemie CRM', 1);
+
+-- A trade document's number is unique within its kind; the number an order
+-- has in the CRM (its foreign number) is looked up to refuse a second order
+-- under it.
 CREATE INDEX TraNag_NumerObcy ON TraNag (TrN_NumerObcy);
 CREATE UNIQUE INDEX TraNag_Numer ON TraNag (TrN_TypDokumentu, TrN_NumerString, TrN_NumerNr);
 

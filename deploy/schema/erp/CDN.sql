@@ -72,3 +72,12 @@ CREATE TABLE TraElem (
     TrE_WartoscBrutto  DECIMAL(15,2) NULL
 );
 CREATE INDEX TraElem_TrN ON TraElem (TrE_TrNId, TrE_Lp);
+
+-- Definitions of the attributes that products and documents may carry
+-- (DeA_Typ 1: text), shared by the families that read or write attributes.
+CREATE TABLE DefAtrybuty (
+    DeA_DeAId  INT NOT NULL PRIMARY KEY,
+    DeA_Kod    VARCHAR(40) NOT NULL,
+    DeA_Nazwa  NVARCHAR(100) NULL,
+    DeA_Typ    INT NOT NULL
+);

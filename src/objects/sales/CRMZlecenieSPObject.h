@@ -66,6 +66,9 @@ public:
     int CorrectionNumber = 0;
     // False when the document was already in the CRM and nothing was written.
     bool WritePositions = false;
+    // The ERP document's id (EXID as a number): the CRM keeps it in ZSP_NUM2,
+    // and a document carrying it is this one, whatever its number.
+    int64_t ErpId = 0;
     // Set by the last SaveToDB: the warehouse issue of a correction it wrote
     // (DMG_ID; 0 when it wrote none).
     int CorrectionIssueId = 0;

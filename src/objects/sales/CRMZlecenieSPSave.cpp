@@ -48,6 +48,12 @@ constexpr const char* MsgBadStatus = "Status \"%s\" jest niepoprawny";
 constexpr const char* MsgNoInvoice = "Brak faktury o EXID %s dla której wystawiana jest korekta";
 // After "Dokument " and the kind word; an information entry.
 constexpr const char* MsgDuplicate = "o EXID %s już istnieje w systemie CRM";
+// Another CRM document holds this number: this ERP id, the other's CRM id and ERP id.
+constexpr const char* MsgNumberTaken =
+    "Numer %s ma już inny dokument w systemie CRM (ZSP_ID=%s, ID w systemie ERP %s); dokument o "
+    "ID w systemie ERP %s nie może go otrzymać";
+// The ERP id is what tells a document the CRM has already from a new one.
+constexpr const char* MsgBadErpId = "Pole \"EXID\" musi być liczbą całkowitą (ID w systemie ERP): %s";
 constexpr const char* MsgRangeRead = "Błąd podczas pobierania zakresu dla tabeli ZLECENIE_SP";
 constexpr const char* MsgRangeWrite = "Błąd podczas zmiany zakresu dla tabeli ZLECENIE_SP";
 constexpr const char* MsgInsertFailed = "Błąd podczas dodwania nowego dokumentu";
@@ -253,12 +259,35 @@ bool TCRMZlecenieSPObject::SaveHeader() {
     if (!BaseUnitQuantity(baseQuantity))
         baseQuantity = 0;
 
-    if (db::HasRow(dm.Q_FindZlecenie, {{"ZlecenieEXID", Numer}, {"RodzDok", DocumentTypeCode}})) {
+    // Already here: a document of this kind that carries this ERP id. The
+    // number only decides a collision, never that a document is the same.
+    int64_t erpId = 0;
+    if (!core::TryStrToInt64(core::Trim(EXID.ToString()), erpId)) {
+        DocumentError(MsgBadErpId, TMessageEnding::Added, {EXID});
+        return false;
+    }
+    if (db::HasRow(dm.Q_FindZlecenieERP, {{"ErpID", erpId}, {"RodzDok", DocumentTypeCode}})) {
         Log().AddInfo(DocumentMessage("Dokument " + KindName + MsgDuplicate, TMessageEnding::None,
                                       {Numer}));
         WritePositions = false;
         return true;
     }
+    {
+        db::Query& q = dm.Q_FindZlecenieNumer;
+        q.Close();
+        db::BindParams(q, {{"ZlecenieEXID", Numer}, {"RodzDok", DocumentTypeCode}});
+        q.Open();
+        if (!q.Eof()) {
+            const core::Variant otherId = q.FieldByName("ZSP_ID");
+            const core::Variant otherErpId = q.FieldByName("ZSP_NUM2");
+            q.Close();
+            DocumentError(MsgNumberTaken, TMessageEnding::Added,
+                          {Numer, otherId, otherErpId, EXID});
+            return false;
+        }
+        q.Close();
+    }
+    ErpId = erpId;
     WritePositions = true;
     if (!IsEmptyValue(ID)) {
         try {
@@ -322,7 +351,7 @@ bool TCRMZlecenieSPObject::InsertHeader(double value, double baseQuantity, int p
                                                    : core::Variant(std::string())},
                          {"ZSP_DOK_INFO", 0},
                          {"ZSP_NUM1", InsertedNum1},
-                         {"ZSP_NUM2", 0},
+                         {"ZSP_NUM2", ErpId},
                          {"ZSP_NUM3", IdentyfikatorCennika},
                          {"ZSP_NUM4", CorrectionNumber},
                          {"ZSP_DEC1", 0},

@@ -46,6 +46,10 @@ TDM_ZlecenieSP::TDM_ZlecenieSP(db::Connection& crm, db::Connection& erp)
       Q_CRMFindKP(crm, "SELECT [PAY_GUID] as ID FROM [dbo].[PAYMENT] where PAY_STATUS <> 3"),
       Q_FindZlecenie(crm, "Select zsp.ZSP_ID, zsp.ZSP_RODZIC from dba.ZLECENIE_SP zsp where "
                           "zsp.ZSP_EXID = :ZlecenieEXID and zsp.ZSP_FLAGA2 = :RodzDok"),
+      Q_FindZlecenieERP(crm, "Select zsp.ZSP_ID from dba.ZLECENIE_SP zsp where zsp.ZSP_NUM2 = "
+                             ":ErpID and zsp.ZSP_FLAGA2 = :RodzDok"),
+      Q_FindZlecenieNumer(crm, "Select zsp.ZSP_ID, zsp.ZSP_NUM2 from dba.ZLECENIE_SP zsp where "
+                               "zsp.ZSP_EXID = :ZlecenieEXID and zsp.ZSP_FLAGA2 = :RodzDok"),
       Q_CRM_ZlecenieNumerKorekty(crm, "Select zsp.ZSP_NUM4 from dba.ZLECENIE_SP zsp where "
                                       "zsp.ZSP_RODZIC = :ZlecenieID and zsp.ZSP_FLAGA2 = "
                                       ":RodzDok order by zsp.ZSP_NUM4 desc"),
@@ -102,6 +106,8 @@ TDM_ZlecenieSP::TDM_ZlecenieSP(db::Connection& crm, db::Connection& erp)
       Q_ERP_Faktura(erp, "SELECT tn.*, FP.FPL_NAZWA FROM CDN.TraNag tn INNER JOIN "
                          "cdn.formyplatnosci fp on fpL_fpLid = trn_fpLid WHERE "
                          "Trn_TrnId=:FakturaId"),
+      Q_ERP_FakturaNaglowek(erp, "select TrN_NumerPelny, TrN_FPlId from CDN.TraNag where "
+                                 "TrN_TrNID = :FakturaId"),
       Q_ERP_FakturaPozycje(erp, "Select * from cdn.traElem where tre_trnid = :FakturaId"),
       Q_FindFaktureKorygowana(erp,
                               "Select trn_numerpelny from cdn.tranag where trn_trnid=:FakturaId"),
@@ -126,17 +132,27 @@ TDM_ZlecenieSP::TDM_ZlecenieSP(db::Connection& crm, db::Connection& erp)
                                                   "BZd_DokumentID=:FakturaId AND "
                                                   "BZd_DokumentTyp=1"),
       // NOTE: the type codes are those of the posting (308 orders, 302 invoices).
-      Q_ERPFindZamowienieCRM(
-          erp, SqlLines({"select TrN_TrNID from CDN.TraNag", " where TrN_TypDokumentu = 308 and",
-                         "       TrN_NumerObcy = :NumerObcy", " order by TrN_TrNID"})),
-      Q_ERPFindFakturaCRM(
-          erp, SqlLines({"select TrN_TrNID from CDN.TraNag", " where TrN_TypDokumentu = 302 and",
-                         "       (TrN_NumerObcy = :NumerObcy or",
-                         "        (TrN_NumerString = :NumerString and",
-                         "         TrN_NumerNr = :Numer))", " order by TrN_TrNID"})),
-      Q_ERPFindKPCRM(erp, SqlLines({"select BZp_BZpID from CDN.BnkZapisy",
-                                    " where BZp_Kierunek = 1 and BZp_NumerObcy = :NumerObcy",
-                                    " order by BZp_BZpID"})),
+      Q_ERPFindDokumentCRM(
+          erp, SqlLines({"select t.TrN_TrNID from CDN.TraNag t",
+                         " join CDN.DokAtrybuty a on a.DAt_TrNID = t.TrN_TrNID",
+                         " join CDN.DefAtrybuty d on d.DeA_DeAID = a.DAt_DeAID",
+                         " where d.DeA_Kod = 'ID_CRM' and a.DAt_WartoscTxt = :IdCRM and",
+                         "       t.TrN_TypDokumentu = :Typ", " order by t.TrN_TrNID"})),
+      Q_ERPFindKPCRM(erp, SqlLines({"select z.BZp_BZpID from CDN.BnkZapisy z",
+                                    " join CDN.DokAtrybuty a on a.DAt_BZpID = z.BZp_BZpID",
+                                    " join CDN.DefAtrybuty d on d.DeA_DeAID = a.DAt_DeAID",
+                                    " where d.DeA_Kod = 'ID_CRM' and a.DAt_WartoscTxt = :IdCRM and",
+                                    "       z.BZp_Kierunek = 1", " order by z.BZp_BZpID"})),
+      Q_ERPFindZamowienieNumer(
+          erp, SqlLines({"select TrN_TrNID, TrN_NumerPelny from CDN.TraNag",
+                         " where TrN_TypDokumentu = 308 and TrN_NumerObcy = :NumerObcy",
+                         " order by TrN_TrNID"})),
+      Q_ERPFindFakturaNumer(
+          erp, SqlLines({"select TrN_TrNID, TrN_NumerPelny from CDN.TraNag",
+                         " where TrN_TypDokumentu = 302 and",
+                         "       (TrN_NumerPelny = :NumerPelny or",
+                         "        (TrN_NumerString = :NumerString and TrN_NumerNr = :Numer))",
+                         " order by TrN_TrNID"})),
       Q_ERPFindRozliczenieKP(erp, SqlLines({"select BRo_BRoID from CDN.BnkRozliczenia",
                                             " where BRo_BZpID = :DokumentID"})),
       Q_ERPFindKolejkaEXID(
@@ -155,6 +171,9 @@ void TDM_ZlecenieSP::CloseQueries() {
                          &Q_CRMFindFaktury,
                          &Q_CRMFindKP,
                          &Q_FindZlecenie,
+                         &Q_FindZlecenieERP,
+                         &Q_FindZlecenieNumer,
+                         &Q_ERP_FakturaNaglowek,
                          &Q_CRM_ZlecenieNumerKorekty,
                          &Q_Ins_Zlecenie,
                          &Q_Del_ZlecenieSP,
@@ -186,9 +205,10 @@ void TDM_ZlecenieSP::CloseQueries() {
                          &Q_Upd_ERPBankZdarzenia,
                          &Q_ERPFindFakturaIDZwiazaneZKp,
                          &Q_ERPFindFakutraZdarzenieDoRozliczenia,
-                         &Q_ERPFindZamowienieCRM,
-                         &Q_ERPFindFakturaCRM,
+                         &Q_ERPFindDokumentCRM,
                          &Q_ERPFindKPCRM,
+                         &Q_ERPFindZamowienieNumer,
+                         &Q_ERPFindFakturaNumer,
                          &Q_ERPFindRozliczenieKP,
                          &Q_ERPFindKolejkaEXID})
         q->Close();

@@ -36,6 +36,10 @@ public:
 
     // ---- CRM: saving an ERP invoice or correction (CRMZlecenieSPSave.cpp).
     db::Query Q_FindZlecenie;             // ZlecenieEXID, RodzDok
+    // A document from the ERP by the ERP id it carries (ErpID, RodzDok); one
+    // holding a number, with its ERP id (ZlecenieEXID, RodzDok).
+    db::Query Q_FindZlecenieERP;
+    db::Query Q_FindZlecenieNumer;
     db::Query Q_CRM_ZlecenieNumerKorekty; // ZlecenieID, RodzDok
     db::Query Q_Ins_Zlecenie;             // one parameter per column
     db::Query Q_Del_ZlecenieSP;           // ID, RodzDok
@@ -61,6 +65,8 @@ public:
 
     // ---- ERP: an invoice or correction with its lines (FakturaId).
     db::Query Q_ERP_Faktura;
+    // The header without the payment forms, to name what Q_ERP_Faktura missed.
+    db::Query Q_ERP_FakturaNaglowek;
     db::Query Q_ERP_FakturaPozycje;
     db::Query Q_FindFaktureKorygowana;
     db::Query Q_ERP_PozycjeKorygowane;
@@ -78,16 +84,19 @@ public:
     db::Query Q_ERPFindFakutraZdarzenieDoRozliczenia; // FakturaId
 
     // ---- ERP: what makes a posting happen once. A document already posted
-    // for a CRM document, by the CRM number it carries as its foreign number:
-    // an order (NumerObcy), an invoice (NumerObcy, or its written-back number
-    // NumerString and Numer), a cash receipt (NumerObcy); whether a cash
-    // receipt is settled (DokumentID); a feedback row already queued for an
-    // issue (IdObiektu, Typ).
-    // NOTE: the posting gives the document its foreign number before the
-    // ERP saves it (ERPZlecenieSPPosting.cpp).
-    db::Query Q_ERPFindZamowienieCRM;
-    db::Query Q_ERPFindFakturaCRM;
+    // for a CRM document is found by the CRM document's key, which the
+    // posting saves with the document as its attribute ID_CRM: an order or
+    // invoice (IdCRM, Typ), a cash receipt (IdCRM). A number decides only a
+    // collision: another order with this foreign number (NumerObcy), another
+    // invoice with this number (NumerPelny, or NumerString and Numer, as the
+    // number is written back). Also: whether a cash receipt is settled
+    // (DokumentID); a feedback row already queued for an issue (IdObiektu, Typ).
+    // NOTE: the attribute's code is the posting's (ERPZlecenieSPPosting.cpp)
+    // and the ERP's definition (deploy/schema/erp/CDN.sales.sql).
+    db::Query Q_ERPFindDokumentCRM;
     db::Query Q_ERPFindKPCRM;
+    db::Query Q_ERPFindZamowienieNumer;
+    db::Query Q_ERPFindFakturaNumer;
     db::Query Q_ERPFindRozliczenieKP;
     db::Query Q_ERPFindKolejkaEXID;
 };

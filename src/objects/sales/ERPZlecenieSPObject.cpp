@@ -23,6 +23,13 @@ namespace {
 constexpr const char* MsgLoadRefused =
     "Obiekt \"TERPZlecenieSPObject\" nie obsługuje odczytywanie z bazy danych dokumentów:\r\n"
     "Kasa przyjęła, Zamówienia, Kasa wydała";
+// The header of an ERP document cannot be read: no such document (its id), or
+// one whose payment form the ERP does not know (its number and id).
+constexpr const char* MsgNoErpDocument =
+    "W systemie Optima brak dokumentu o ID=%s\r\nDokument nie został załadowany";
+constexpr const char* MsgNoPaymentForm =
+    "Dokument %s (ID=%s) w systemie Optima nie ma formy płatności znanej systemowi Optima "
+    "(CDN.FormyPlatnosci)\r\nDokument nie został załadowany";
 constexpr const char* WordInvoice = "Faktura ";
 constexpr const char* WordCorrection = "Faktura korygująca ";
 
@@ -117,6 +124,7 @@ bool TERPZlecenieSPObject::LoadInvoiceHeader(core::Variant& correctedId) {
     q.Open();
     if (q.Eof()) {
         q.Close();
+        ReportMissingHeader();
         return false;
     }
     auto field = [&](const char* name) { return q.FieldByName(name); };
@@ -143,6 +151,18 @@ bool TERPZlecenieSPObject::LoadInvoiceHeader(core::Variant& correctedId) {
     Kwota = gross.IsUnassigned() ? core::Variant::Null() : core::Variant(gross.ToDouble());
     q.Close();
     return true;
+}
+
+void TERPZlecenieSPObject::ReportMissingHeader() {
+    // The header query joins the payment forms: a document without a known
+    // one reads as no document at all, on every run.
+    const auto document = db::FirstFieldValue(Module<TDM_ZlecenieSP>().Q_ERP_FakturaNaglowek,
+                                              {{"FakturaId", ID}}, "TrN_NumerPelny");
+    if (!document) {
+        Log().AddError(core::Format(MsgNoErpDocument, {ID}));
+        return;
+    }
+    Log().AddError(core::Format(MsgNoPaymentForm, {*document, ID}));
 }
 
 bool TERPZlecenieSPObject::LoadInvoicePositions(const core::Variant& correctedId) {

@@ -54,6 +54,8 @@ public:
     bool SetUpLoadKind();
     bool LoadInvoiceHeader(core::Variant& correctedId);
     bool LoadInvoicePositions(const core::Variant& correctedId);
+    // The entry for a header the header query did not find.
+    void ReportMissingHeader();
 
     // Whether the last SaveToDB found the document already in the ERP (a
     // posting that a stop interrupted after the ERP saved it) and finished it

@@ -8,13 +8,18 @@
 //
 // Every path after the application object exists releases it (UnlockApp).
 //
-// A posting happens once. The document carries its CRM number as its
-// foreign number (NumerObcy) from the ERP's Save on, in the same transaction
-// as the document itself; before anything is created the ERP is asked for a
-// document of this kind with this foreign number, or (invoices) with this
-// number written back. Such a document is what a posting cut short after
-// the Save left: it is finished (issue feedback, number write-back,
-// settlement), not created again.
+// A posting happens once. The document carries the CRM document's own key
+// (EXID: the GUID of its order header or payment) as its attribute ID_CRM
+// from the ERP's Save on, in the same transaction as the document itself;
+// before anything is created the ERP is asked for a document of this kind
+// with this key. Such a document is what a posting cut short after the Save
+// left: it is finished (issue feedback, number write-back, settlement), not
+// created again. A number never identifies a posting, since CRM numbers can
+// be empty, repeated or changed: it only decides a collision. A document
+// whose number another ERP document of its kind already holds (an order's
+// foreign number, an invoice's or cash receipt's own number) is refused with
+// an entry naming both, and so is one without the key, or without the
+// number its write-back needs; nothing of them reaches the ERP.
 
 #include "objects/sales/ERPZlecenieSPObject.h"
 
@@ -69,6 +74,26 @@ constexpr const char* MsgAlreadyPosted =
 constexpr const char* MsgNoFeedbackKey =
     "Dokument o numerze %s: identyfikator CRM \"%s\" nie jest liczbą całkowitą, dokument wydania "
     "z magazynu ID=%s nie został dodany do kolejki wymiany danych";
+// A document without the CRM key: nothing would tell a second posting of it.
+constexpr const char* MsgNoCrmKey =
+    "Dokument o numerze %s nie ma identyfikatora systemu CRM (EXID): nie został dodany do "
+    "systemu Optima";
+// The number another ERP document holds: this number and key, the other's id and number.
+constexpr const char* MsgNumberTaken =
+    "Dokument o numerze %s (identyfikator CRM %s) nie został dodany do systemu Optima: ten "
+    "numer ma już inny dokument systemu Optima (ID=%s, numer %s)";
+// Follows MsgKpExists: which CRM document was refused, and the receipt holding the number.
+constexpr const char* MsgKpTaken =
+    "\r\nZapis kasowy o identyfikatorze CRM %s nie został dodany; numer ma zapis kasowy ID=%s";
+// An invoice or cash receipt number that cannot be written back: key, number.
+constexpr const char* MsgNumberNeeded =
+    "Dokument o identyfikatorze CRM %s nie został dodany do systemu Optima: numer \"%s\" nie ma "
+    "postaci symbol/numer/rok";
+// The attribute that carries the CRM document's key into the ERP.
+// NOTE: the ERP defines it (deploy/schema/erp/CDN.sales.sql); the queries of
+// DM_ZlecenieSP look it up by this code.
+constexpr const char* CrmKeyAttribute = "ID_CRM";
+
 // The texts of the failures raised here (they follow MsgSave or MsgNumberChange).
 constexpr const char* ErrNoAutomation =
     "System Optima nie udostępnia automatyzacji przy tym połączeniu z bazą danych (ODBC)";
@@ -129,12 +154,17 @@ private:
     bool QueueIssueFeedback();
     bool WriteBackNumber();
     void Settle();
+    // The CRM document's key (EXID); empty when the file names none.
+    std::string CrmKey() const;
     // The document a posting of this CRM document already made in the ERP; its id.
     std::optional<int> FindPosted();
+    // False, after an entry naming both, when another ERP document holds the
+    // number this one needs, or when the number cannot be written back.
+    bool NumberIsFree();
     // The remaining steps for a document FindPosted found.
     bool FinishPosted(int id);
     // The CRM number the document carries as its foreign number; Null when
-    // the file names none (then nothing is found by it).
+    // the file names none.
     core::Variant ForeignNumber() const;
     // The automation's wait after a save (none for an automation that
     // finishes its work inside Save).
@@ -206,32 +236,55 @@ core::Variant TErpPosting::ForeignNumber() const {
     return IsEmptyValue(o_.Numer) ? core::Variant::Null() : core::Variant(Numer());
 }
 
+std::string TErpPosting::CrmKey() const {
+    return IsEmptyValue(o_.EXID) ? std::string() : core::Trim(o_.EXID.ToString());
+}
+
 std::optional<int> TErpPosting::FindPosted() {
     std::optional<core::Variant> id;
-    if (IsOrder()) {
-        id = db::FirstFieldValue(dm_.Q_ERPFindZamowienieCRM, {{"NumerObcy", ForeignNumber()}},
+    if (IsOrder() || IsInvoice()) {
+        id = db::FirstFieldValue(dm_.Q_ERPFindDokumentCRM,
+                                 {{"IdCRM", CrmKey()}, {"Typ", IsOrder() ? 308 : 302}},
                                  "TrN_TrNID");
-    } else if (IsInvoice()) {
-        // A number that cannot be written back was never written: only the
-        // foreign number counts.
-        TNumberParts parts{0, std::string()};
-        try {
-            parts = SplitNumber(Numer(), "@numer");
-        } catch (const std::exception&) {
-        }
-        id = db::FirstFieldValue(
-            dm_.Q_ERPFindFakturaCRM,
-            {{"NumerObcy", ForeignNumber()},
-             {"NumerString",
-              parts.Template.empty() ? core::Variant::Null() : core::Variant(parts.Template)},
-             {"Numer", parts.Sequence}},
-            "TrN_TrNID");
     } else if (IsCashReceipt()) {
-        id = db::FirstFieldValue(dm_.Q_ERPFindKPCRM, {{"NumerObcy", ForeignNumber()}}, "BZp_BZpID");
+        id = db::FirstFieldValue(dm_.Q_ERPFindKPCRM, {{"IdCRM", CrmKey()}}, "BZp_BZpID");
     }
     if (!id || id->IsUnassigned())
         return std::nullopt;
     return id->ToInt();
+}
+
+bool TErpPosting::NumberIsFree() {
+    if (IsCashReceipt() || IsInvoice()) {
+        // The write-back needs the number's sequence part.
+        try {
+            SplitNumber(Numer(), "@numer");
+        } catch (const std::exception&) {
+            log_.AddError(core::Format(MsgNumberNeeded, {CrmKey(), Numer()}));
+            return false;
+        }
+    }
+    db::Query& q = IsInvoice() ? dm_.Q_ERPFindFakturaNumer : dm_.Q_ERPFindZamowienieNumer;
+    q.Close();
+    if (IsInvoice()) {
+        const TNumberParts parts = SplitNumber(Numer(), "@numer");
+        db::BindParams(q, {{"NumerPelny", Numer()},
+                           {"NumerString", parts.Template},
+                           {"Numer", parts.Sequence}});
+    } else if (IsOrder() && !IsEmptyValue(o_.Numer)) {
+        db::BindParams(q, {{"NumerObcy", o_.Numer}});
+    } else {
+        return true; // an order without a number, a cash receipt: step 9 checks it
+    }
+    q.Open();
+    const bool taken = !q.Eof();
+    const std::string otherId = taken ? q.FieldByName("TrN_TrNID").ToString() : std::string();
+    const core::Variant otherNumber = taken ? q.FieldByName("TrN_NumerPelny") : core::Variant();
+    q.Close();
+    if (!taken)
+        return true;
+    log_.AddError(core::Format(MsgNumberTaken, {o_.Numer, CrmKey(), otherId, otherNumber}));
+    return false;
 }
 
 bool TErpPosting::FinishPosted(int id) {
@@ -248,14 +301,22 @@ bool TErpPosting::FinishPosted(int id) {
 }
 
 bool TErpPosting::Post() {
+    if (CrmKey().empty()) {
+        log_.AddError(core::Format(MsgNoCrmKey, {o_.Numer}));
+        return false;
+    }
     if (const auto posted = FindPosted())
         return FinishPosted(*posted);
+    if (!NumberIsFree())
+        return false;
     CreateDocument(); // step 8
     if (IsCashReceipt()) {
         // Step 9: a cash receipt of this number is there already (not this
         // CRM document's: that one FindPosted finds).
-        if (db::HasRow(dm_.Q_ERP_FindKP, {{"NumerPelny", Numer()}})) {
-            log_.AddError(core::Format(MsgKpExists, {o_.Numer}));
+        if (const auto other =
+                db::FirstFieldValue(dm_.Q_ERP_FindKP, {{"NumerPelny", Numer()}}, "bzp_bzpid")) {
+            log_.AddError(core::Format(MsgKpExists, {o_.Numer}) +
+                          core::Format(MsgKpTaken, {CrmKey(), *other}));
             return false;
         }
     }
@@ -269,8 +330,12 @@ bool TErpPosting::Post() {
     }
     if (IsOrder())
         document_->Put("Bufor", 1);               // step 14: the order stays in the buffer
-    document_->Put("NumerObcy", ForeignNumber()); // saved with it: FindPosted finds it
-    SaveDocument();                               // step 15
+    document_->Put("NumerObcy", ForeignNumber());
+    // Saved with the document: FindPosted finds it by this.
+    auto key = document_->Atrybuty()->AddNew();
+    key->Put("Kod", CrmKeyAttribute);
+    key->Put("Wartosc", CrmKey());
+    SaveDocument(); // step 15
     if (IsInvoice() && !QueueIssueFeedback())     // step 16
         return false;
     if (!WriteBackNumber()) // step 17

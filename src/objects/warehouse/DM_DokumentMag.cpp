@@ -128,6 +128,11 @@ TDM_DokumentMag::TDM_DokumentMag(db::Connection& crm, db::Connection& erp)
                                            "       x7ln_type = :Typ and",
                                            "       u##x7ln_owner = :Rodzaj2 and",
                                            "       u##x7ln_key3 = :NazwaDokumentu"})),
+      Q_FindX7lnMstr_Nbr(erp, SqlLines({"select x7ln_nbr, x7ln_type, u##x7ln_key3",
+                                        " from qadx.x7ln_mstr",
+                                        " where u##x7ln_app = :Rodzaj1 and",
+                                        "       x7ln_impexp = :Kierunek and",
+                                        "       x7ln_nbr = :Nbr"})),
       Q_Ins_X7lnMstr(
           erp,
           SqlLines({"Insert into qadx.x7ln_mstr",
@@ -169,7 +174,7 @@ void TDM_DokumentMag::CloseQueries() {
           &Q_Tow3JednPodst,    &Q_Tow3JednPrzelicz,      &Q_OPTIMA_ListPrzesuniecieMM,
           &Q_OPTIMA_ListWZ,    &Q_OPTIMA_DokMag_MM,      &Q_OPTIMA_PozycjeMM,
           &Q_OPTIMA_DokMag_WZ, &Q_OPTIMA_PozycjeWZ,      &Q_DelKolejkaDokMag,
-          &Q_FindDokumentMag_ERP, &Q_Ins_X7lnMstr,       &Q_Ins_X7lndDet,
+          &Q_FindDokumentMag_ERP, &Q_FindX7lnMstr_Nbr, &Q_Ins_X7lnMstr,       &Q_Ins_X7lndDet,
           &Q_X7lndDet_Linie})
         q->Close();
 }

@@ -68,6 +68,9 @@ public:
     // (Rodzaj1, Kierunek, Typ, Rodzaj2, NazwaDokumentu); the header row and a
     // line row (one parameter per column).
     db::Query Q_FindDokumentMag_ERP;
+    // The record a document's own key names (Rodzaj1, Kierunek, Nbr): what
+    // tells a record already staged for this document, whatever its number.
+    db::Query Q_FindX7lnMstr_Nbr;
     db::Query Q_Ins_X7lnMstr;
     db::Query Q_Ins_X7lndDet;
     // The lines of a staged record in their order (Rodzaj1, Kierunek, Nbr).

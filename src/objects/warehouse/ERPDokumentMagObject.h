@@ -83,9 +83,11 @@ public:
     std::string HeaderLine() const;
     std::vector<std::string> CommentLines() const;
     std::vector<std::string> StagingLines() const;
-    // Whether the record `number` already staged under this type and
-    // document number is this document's own (its number and lines equal).
-    bool IsOwnStagedRecord(const core::Variant& number);
+    // The record staged already under this document's own key (KolejkaId):
+    // none; this document's (its type, number and lines equal); or one that
+    // differs, which cannot be staged over.
+    enum class TStagedRecord { None, Same, Different };
+    TStagedRecord OwnStagedRecord();
 
     // Issues and complaints carry a customer and a payer; restocking none.
     bool HasCustomer() const;

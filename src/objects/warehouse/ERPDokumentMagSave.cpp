@@ -27,12 +27,19 @@ constexpr const char* MsgSaveRefused =
 constexpr const char* MsgNoAgent = "Nie znaleziono agenta o ID %s";
 constexpr const char* MsgNoCustomer = "Nie znaleziono klienta o ID %s";
 constexpr const char* MsgNoPayer = "Nie znaleziono płatnika o ID %s";
-// After "Dokument " and the kind word.
-constexpr const char* MsgStaged = " o numerze=%s już istnieje w kolejce do przetwarzania";
-// The record staged under this type and number is this document's own.
+// After "Dokument " and the kind word: the number and the record of another
+// document that holds it.
+constexpr const char* MsgStaged =
+    " o numerze=%s już istnieje w kolejce do przetwarzania (rekord nr %s innego dokumentu)";
+// The record staged under this document's key is its own, as it is now.
 constexpr const char* MsgOwnRecord =
     " o numerze=%s jest już w kolejce do przetwarzania z tymi samymi liniami; nie został zapisany "
     "ponownie";
+// The record under this document's key (its number, the key) was staged
+// with another type, number or lines: the ERP has another state of it.
+constexpr const char* MsgOwnRecordDiffers =
+    " o numerze=%s jest już w kolejce do przetwarzania (rekord nr %s) z innym typem, numerem lub "
+    "liniami; nie można go zapisać ponownie";
 constexpr const char* MsgHeaderFailed = "Błąd podczas dodwania nagłówka dokumentu";
 constexpr const char* MsgHeaderSection = "Błąd podczas dodwania sekcji \"Header\" dokumentu";
 constexpr const char* MsgCommentSection = "Błąd podczas dodwania sekcji \"Comment\" dokumentu";
@@ -171,6 +178,22 @@ bool TERPDokumentMagObject::SaveHeader() {
         return false;
 
     TDM_DokumentMag& module = Module<TDM_DokumentMag>();
+    // The record number is the document's own key: a record under it is this
+    // document's, whatever number it was staged under.
+    switch (OwnStagedRecord()) {
+    case TStagedRecord::Same:
+        AlreadyStaged = true;
+        Log().AddInfo(DocumentMessage("Dokument " + KindName + MsgOwnRecord, TMessageEnding::None,
+                                      {Numer}));
+        return true;
+    case TStagedRecord::Different:
+        DocumentError("Dokument " + KindName + MsgOwnRecordDiffers, TMessageEnding::Added,
+                      {Numer, KolejkaId});
+        return false;
+    case TStagedRecord::None:
+        break;
+    }
+    // The number decides only a collision with another document's record.
     // The key column holds the number upper-cased: so is the number it is
     // compared with, or a number with small letters would be staged twice.
     const std::optional<core::Variant> staged =
@@ -182,13 +205,7 @@ bool TERPDokumentMagObject::SaveHeader() {
                              {"NazwaDokumentu", core::UpperCase(Numer.ToString())}},
                             "x7ln_nbr");
     if (staged) {
-        if (IsOwnStagedRecord(*staged)) {
-            AlreadyStaged = true;
-            Log().AddInfo(DocumentMessage("Dokument " + KindName + MsgOwnRecord,
-                                          TMessageEnding::None, {Numer}));
-            return true;
-        }
-        DocumentError("Dokument " + KindName + MsgStaged, TMessageEnding::Added, {Numer});
+        DocumentError("Dokument " + KindName + MsgStaged, TMessageEnding::Added, {Numer, *staged});
         return false;
     }
 
@@ -244,10 +261,25 @@ std::vector<std::string> TERPDokumentMagObject::StagingLines() const {
     return lines;
 }
 
-bool TERPDokumentMagObject::IsOwnStagedRecord(const core::Variant& number) {
-    if (number.IsNull() || number.ToInt64() != KolejkaId.ToInt64())
-        return false;
-    db::Query& q = Module<TDM_DokumentMag>().Q_X7lndDet_Linie;
+TERPDokumentMagObject::TStagedRecord TERPDokumentMagObject::OwnStagedRecord() {
+    TDM_DokumentMag& module = Module<TDM_DokumentMag>();
+    db::Query& header = module.Q_FindX7lnMstr_Nbr;
+    header.Close();
+    db::BindParams(header, {{"Rodzaj1", StagingApplication},
+                            {"Kierunek", StagingDirection},
+                            {"Nbr", KolejkaId.ToInt()}});
+    header.Open();
+    if (header.Eof()) {
+        header.Close();
+        return TStagedRecord::None;
+    }
+    const bool sameHeader = header.FieldByName("x7ln_type").ToString() == StagingType &&
+                            header.FieldByName("u##x7ln_key3").ToString() ==
+                                core::UpperCase(StagingKey3);
+    header.Close();
+    if (!sameHeader)
+        return TStagedRecord::Different;
+    db::Query& q = module.Q_X7lndDet_Linie;
     q.Close();
     db::BindParams(q, {{"Rodzaj1", StagingApplication},
                        {"Kierunek", StagingDirection},
@@ -257,7 +289,7 @@ bool TERPDokumentMagObject::IsOwnStagedRecord(const core::Variant& number) {
     for (; !q.Eof(); q.Next())
         staged.push_back(q.FieldByName("x7lnd_line").ToString());
     q.Close();
-    return staged == StagingLines();
+    return staged == StagingLines() ? TStagedRecord::Same : TStagedRecord::Different;
 }
 
 void TERPDokumentMagObject::InsertLine(int lineNumber, const std::string& text) {

@@ -100,6 +100,32 @@ TEST_F(InvoicesIntoCrmTest, AnInvoiceAlreadyInTheCrmIsReportedAndWrittenNoSecond
                                            "systemie CRM"));
 }
 
+TEST_F(InvoicesIntoCrmTest, AnotherErpInvoiceWithANumberTheCrmHasIsRefusedNamingBoth) {
+    Add(Invoice(), 1);
+    ASSERT_EQ(Run(zsFaktura), (Outcome{1, 1, 0}));
+    // Another ERP document (id 805) under the number of 801: not the same
+    // invoice, so neither merged nor dropped; it waits in its file.
+    ErpInvoice other = Invoice();
+    other.Id = 805;
+    Add(other, 2);
+    EXPECT_EQ(Run(zsFaktura), (Outcome{1, 0, 1}));
+    EXPECT_EQ(CrmDocuments(InvoiceType),
+              (std::vector<std::string>{"7000|FP/1/2026||0|53,65"}));
+    EXPECT_TRUE(LoggedPart(LogLevel::Error, "Numer FP/1/2026 ma już inny dokument w systemie CRM "
+                                            "(ZSP_ID=7000, ID w systemie ERP 801); dokument o ID "
+                                            "w systemie ERP 805 nie może go otrzymać"));
+    EXPECT_EQ(FileCount(), 1);
+}
+
+TEST_F(InvoicesIntoCrmTest, AnInvoiceWhosePaymentFormTheErpLacksIsNamedInTheLog) {
+    Add(Invoice(), 1);
+    Exec(Erp(), "update CDN.TraNag set TrN_FPlId = 99 where TrN_TrNID = 801");
+    EXPECT_EQ(Run(zsFaktura), (Outcome{1, 0, 1}));
+    EXPECT_TRUE(LoggedPart(LogLevel::Error, "Dokument FP/1/2026 (ID=801) w systemie Optima nie ma "
+                                            "formy płatności"));
+    EXPECT_EQ(PendingRows(), 1);
+}
+
 TEST_F(InvoicesIntoCrmTest, CorrectionsHangOnTheFirstInvoiceOfTheirChainAndCountUp) {
     Add(Invoice(), 1);
     ASSERT_EQ(Run(zsFaktura), (Outcome{1, 1, 0}));

@@ -1,8 +1,9 @@
 // Postings of ERP documents made directly (as a style sheet other than the
 // deployed ones could make them): the feedback row of an invoice's issue when
 // its CRM key is a number, queued once however often the posting is
-// finished; a cash receipt number the ERP already has for another receipt;
-// a kind the ERP is not given.
+// finished; a posting found again by its CRM key whatever its number; a
+// number another ERP document holds, a number the write-back cannot use, a
+// missing key; a kind the ERP is not given.
 
 #include "SalesFixture.h"
 
@@ -13,6 +14,7 @@ using core::LogLevel;
 using exchange::zsFaktura;
 using exchange::zsKasaPrzyjela;
 using exchange::zsKorektaFaktury;
+using exchange::zsZamowienie;
 
 namespace {
 
@@ -69,9 +71,93 @@ TEST_F(SalesPostingEdgeTest, ACashReceiptNumberTheErpHasForAnotherReceiptIsRefus
     d->EXID = test::sales::Guid(61);
     EXPECT_FALSE(d->SaveToDB());
     EXPECT_TRUE(Logged(LogLevel::Error, "W systemie Optima isteniej juz dokument KP o numerze "
-                                        "\"KP/9/2026\""));
+                                        "\"KP/9/2026\"\r\nZapis kasowy o identyfikatorze CRM " +
+                                            test::sales::Guid(61) +
+                                            " nie został dodany; numer ma zapis kasowy ID=900"));
     EXPECT_EQ(CashEntries(), 1);
     EXPECT_EQ(Calls().Texts().back(), "Application.UnlockApp()");
+}
+
+// Each kind posted, then its file posted again as after a run killed between
+// the ERP's commit and the file's removal: found by its CRM key, whatever
+// its number (none, or one another CRM document also has), and finished.
+TEST_F(SalesPostingEdgeTest, ADocumentPostedAgainIsFoundByItsCrmKeyNotItsNumber) {
+    const struct {
+        exchange::t_zlecenie_sp Kind;
+        std::string Number;
+        const char* Count; // what the ERP holds of the kind
+    } cases[] = {
+        {zsZamowienie, "", "select count(*) from CDN.TraNag where TrN_TypDokumentu = 308"},
+        {zsZamowienie, "ZAM/7/2026", "select count(*) from CDN.TraNag where TrN_TypDokumentu = 308"},
+        {exchange::zsFaktura, "FA/70/2026",
+         "select count(*) from CDN.TraNag where TrN_TypDokumentu = 302"},
+        {zsKasaPrzyjela, "KP/70/2026", "select count(*) from CDN.BnkZapisy"},
+    };
+    int guid = 70;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Number);
+        const std::string key = test::sales::Guid(guid++);
+        const int before = Scalar(Erp(), c.Count).ToInt();
+        auto first = Document(c.Kind, c.Number);
+        first->EXID = key;
+        ASSERT_TRUE(first->SaveToDB()) << ::testing::PrintToString(Errors());
+        EXPECT_FALSE(first->FoundPosted);
+        auto again = Document(c.Kind, c.Number);
+        again->EXID = key;
+        ASSERT_TRUE(again->SaveToDB()) << ::testing::PrintToString(Errors());
+        EXPECT_TRUE(again->FoundPosted);
+        EXPECT_EQ(again->ID.ToString(), first->ID.ToString());
+        EXPECT_EQ(Scalar(Erp(), c.Count).ToInt(), before + 1);
+        EXPECT_EQ(Count(Erp(), "CDN.DokAtrybuty", "DAt_WartoscTxt = '" + key + "'"), 1);
+    }
+}
+
+// What the ERP cannot be given: nothing of it is created, and the entry names
+// the document and, for a number another document holds, that document.
+TEST_F(SalesPostingEdgeTest, ATakenOrUnusableNumberOrAMissingKeyIsRefusedBeforeAnythingIsMade) {
+    // An invoice the ERP numbered itself, and an order with a foreign number.
+    Exec(Erp(), "insert into CDN.TraNag (TrN_TrNID, TrN_TypDokumentu, TrN_NumerPelny, "
+                "TrN_NumerString, TrN_NumerNr, TrN_PodID) values (950, 302, 'FA/101/2026', "
+                "'FA/@numer/2026', 101, 1001)");
+    Exec(Erp(), "insert into CDN.TraNag (TrN_TrNID, TrN_TypDokumentu, TrN_NumerPelny, "
+                "TrN_NumerString, TrN_NumerNr, TrN_NumerObcy, TrN_PodID) values (951, 308, "
+                "'RO/1/2026', 'RO/@numer/2026', 1, 'ZAM/101/2026', 1001)");
+    const struct {
+        exchange::t_zlecenie_sp Kind;
+        std::string Number;
+        std::string Key;
+        std::string Entry;
+    } cases[] = {
+        {exchange::zsFaktura, "FA/101/2026", test::sales::Guid(80),
+         "Dokument o numerze FA/101/2026 (identyfikator CRM " + test::sales::Guid(80) +
+             ") nie został dodany do systemu Optima: ten numer ma już inny dokument systemu "
+             "Optima (ID=950, numer FA/101/2026)"},
+        {zsZamowienie, "ZAM/101/2026", test::sales::Guid(81),
+         "Dokument o numerze ZAM/101/2026 (identyfikator CRM " + test::sales::Guid(81) +
+             ") nie został dodany do systemu Optima: ten numer ma już inny dokument systemu "
+             "Optima (ID=951, numer RO/1/2026)"},
+        {exchange::zsFaktura, "", test::sales::Guid(82),
+         "Dokument o identyfikatorze CRM " + test::sales::Guid(82) +
+             " nie został dodany do systemu Optima: numer \"\" nie ma postaci symbol/numer/rok"},
+        {zsKasaPrzyjela, "KP-12", test::sales::Guid(83),
+         "Dokument o identyfikatorze CRM " + test::sales::Guid(83) +
+             " nie został dodany do systemu Optima: numer \"KP-12\" nie ma postaci "
+             "symbol/numer/rok"},
+        {zsZamowienie, "ZAM/102/2026", "",
+         "Dokument o numerze ZAM/102/2026 nie ma identyfikatora systemu CRM (EXID): nie został "
+         "dodany do systemu Optima"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Entry);
+        auto d = Document(c.Kind, c.Number);
+        d->EXID = c.Key;
+        EXPECT_FALSE(d->SaveToDB());
+        EXPECT_TRUE(Logged(LogLevel::Error, c.Entry)) << ::testing::PrintToString(Errors());
+    }
+    EXPECT_EQ(Count(Erp(), "CDN.TraNag"), 2);
+    EXPECT_EQ(CashEntries(), 0);
+    EXPECT_EQ(Calls().Count("Session.Save"), 0);
+    EXPECT_EQ(Count(Erp(), "CDN.TraNag", "TrN_TrNID = 951 and TrN_NumerObcy = 'ZAM/101/2026'"), 1);
 }
 
 TEST_F(SalesPostingEdgeTest, AKindTheErpIsNotGivenEndsAsASaveError) {

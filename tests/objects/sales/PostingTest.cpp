@@ -107,6 +107,27 @@ TEST_F(SalesPostingTest, ACashReceiptForAnInvoiceTheErpDoesNotKnowIsPostedUnsett
                                         "odnaleziono powiązanej faktury\r\n"));
 }
 
+TEST_F(SalesPostingTest, TwoOrdersOfOneNumberArePostedOnceEachNeverOneOnTheOther) {
+    CrmOrder first{Guid(27), "ZAM/101/2026"};
+    CrmOrder second{Guid(28), "ZAM/101/2026"}; // renumbered in the CRM
+    second.Note = "Druga uwaga";
+    second.Lines = {CrmLine{504, 1, 6, 0}};
+    Add(first);
+    Add(second);
+    EXPECT_EQ(Run(zsZamowienie), (Outcome{2, 1, 1}));
+    EXPECT_EQ(Rows(Erp(), "select TrN_NumerObcy, TrN_Opis from CDN.TraNag where "
+                          "TrN_TypDokumentu = 308"),
+              (std::vector<std::string>{"ZAM/101/2026|Dostawa rano"}));
+    EXPECT_EQ(Count(Erp(), "CDN.TraElem"), 2);
+    EXPECT_TRUE(LoggedPart(LogLevel::Error, "(identyfikator CRM " + second.Guid +
+                                                ") nie został dodany do systemu Optima: ten numer "
+                                                "ma już inny dokument systemu Optima"));
+    // The refused one waits in its file for its number to be put right.
+    EXPECT_EQ(TargetFiles(), 1);
+    EXPECT_EQ(Run(zsZamowienie), (Outcome{1, 0, 1}));
+    EXPECT_EQ(ErpDocuments(308), 1);
+}
+
 TEST_F(SalesPostingTest, WithoutAutomationThePostingFailsAndTheFileStays) {
     CrmOrder o{Guid(26), "ZAM/16/2026"};
     Add(o);

@@ -232,7 +232,8 @@ TEST_F(ErpDocumentTest, ADocumentNumberIsStagedOnceWhateverItsLetterCase) {
               std::vector<std::string>{
                   "Wydanie z magazynu Kolejka ID=5002, ERPID=, CRMID=5002 \r\nDokument wydanie z "
                   "magazynu  o numerze=wz/5001/2026/a12 już istnieje w kolejce do "
-                  "przetwarzania\r\nDokument wydanie z magazynu nie został dodany"});
+                  "przetwarzania (rekord nr 5001 innego dokumentu)\r\nDokument wydanie z "
+                  "magazynu nie został dodany"});
     auto complaint = Issue(5003);
     complaint->DokumentMag = exchange::dmReklamacja;
     complaint->Numer = "WZ/5001/2026/A12";
@@ -252,13 +253,22 @@ TEST_F(ErpDocumentTest, TheSameFileStagedAgainFindsItsOwnRecordAndWritesNothing)
     EXPECT_EQ(StagedRecords(), 1);
     EXPECT_EQ(StagedLineRows(), 2);
 
-    // The same number with other lines, or under another record number, is another document.
+    // The record under this document's key with other lines or another
+    // number is another state of it, which cannot be staged over; the same
+    // number under another key is another document's.
     auto changed = Issue();
     changed->Pozycje.Items(0)->Ilosc = 4;
     EXPECT_FALSE(changed->SaveToDB());
+    auto renamed = Issue();
+    renamed->Numer = "WZ/5001/2026/B12";
+    EXPECT_FALSE(renamed->SaveToDB());
+    EXPECT_TRUE(LoggedPart(LogLevel::Error, "o numerze=WZ/5001/2026/B12 jest już w kolejce do "
+                                            "przetwarzania (rekord nr 5001) z innym typem, "
+                                            "numerem lub liniami"));
     auto renumbered = Issue(5009);
     renumbered->Numer = "WZ/5001/2026/A12";
     EXPECT_FALSE(renumbered->SaveToDB());
+    EXPECT_EQ(StagedRecords(), 1);
     EXPECT_EQ(StagedLineRows(), 2);
 }
 
