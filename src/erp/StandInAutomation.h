@@ -51,9 +51,15 @@
 //     invoice's event settled in full leaves the 'ROZLICZONA' row of the
 //     exchange table (Id_obiektu = the invoice). Nothing left to settle raises.
 //   * a document or cash entry given the property "NumerObcy" (its number in
-//     the CRM) carries it from this Save on (TrN_NumerObcy, BZp_NumerObcy),
-//     so a posting can find what an interrupted run saved before it wrote
-//     its number back.
+//     the CRM) carries it from this Save on (TrN_NumerObcy, BZp_NumerObcy).
+//   * attributes: Atrybuty() of a new document or cash entry gives its
+//     attribute collection; AddNew an attribute with "Kod" (the code of a
+//     definition in CDN.DefAtrybuty; Save raises when there is none) and
+//     "Wartosc" (its text), saved in the record's transaction as a
+//     CDN.DokAtrybuty row (DAt_TrNID or DAt_BZpID). This is where a posting
+//     keeps the CRM document's own key (the attribute ID_CRM): the place the
+//     real ERP offers for a value of its user's. A posting finds by it what
+//     an interrupted run saved, whatever the document's number.
 //   * feedback: a document or cash entry given the property "IdCRM" (the CRM
 //     identifier, a whole number) leaves its feedback row in
 //     dbo.Wymiana_Danych ("ZlecenieEXID", "FakturaEXID",

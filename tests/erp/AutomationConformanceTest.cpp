@@ -486,6 +486,35 @@ TYPED_TEST_P(AutomationConformance, ForeignNumberIsSavedWithTheRecord) {
               std::vector<std::string>{cash->ID().ToString()});
 }
 
+TYPED_TEST_P(AutomationConformance, AttributesAreSavedWithTheirRecordUnderADefinedCode) {
+    auto o = this->Open();
+    auto order = this->NewDocument(*o.Session, 308, {{3001, 1, 1, 0}});
+    auto key = order->Atrybuty()->AddNew();
+    key->Put("Kod", core::Variant("ID_CRM"));
+    key->Put("Wartosc", core::Variant("{0000-A}"));
+    auto cash = this->NewCashReceipt(*o.Session, 2, 3, 5, core::EncodeDate(2026, 3, 3));
+    auto cashKey = cash->Atrybuty()->AddNew();
+    cashKey->Put("Kod", core::Variant("ID_CRM"));
+    cashKey->Put("Wartosc", core::Variant("{0000-B}"));
+    o.Session->Save();
+    EXPECT_EQ(this->Rows("select a.DAt_TrNID, a.DAt_BZpID, a.DAt_WartoscTxt from CDN.DokAtrybuty a "
+                         "join CDN.DefAtrybuty d on d.DeA_DeAId = a.DAt_DeAID where d.DeA_Kod = "
+                         "'ID_CRM' order by a.DAt_WartoscTxt"),
+              (std::vector<std::string>{order->ID().ToString() + "||{0000-A}",
+                                        "|" + cash->ID().ToString() + "|{0000-B}"}));
+    // A code the ERP does not define: the save raises and writes nothing;
+    // an attribute has no other members, and a found record takes none.
+    auto other = this->NewDocument(*o.Session, 308, {{3001, 1, 1, 0}});
+    auto unknown = other->Atrybuty()->AddNew();
+    unknown->Put("Kod", core::Variant("NIEZNANY"));
+    EXPECT_THROW(o.Session->Save(), exchange::TErpAutomationError);
+    EXPECT_EQ(this->Rows("select count(*) from CDN.TraNag where TrN_TypDokumentu = 308"),
+              std::vector<std::string>{"1"});
+    EXPECT_THROW(unknown->Put("Cena0", core::Variant(1)), exchange::TErpAutomationError);
+    auto contractor = o.Session->CreateObject("CDN.Kontrahenci", true)->Item("Knt_KntID=1001");
+    EXPECT_THROW(contractor->Atrybuty(), exchange::TErpAutomationError);
+}
+
 REGISTER_TYPED_TEST_SUITE_P(AutomationConformance, LoginChecksOperatorPasswordAndCompany,
                             LockAppExcludesAnotherClientUntilUnlocked,
                             LockAppWaitsForAnotherProcess, SessionKnowsThePostingsProgIdsOnly,
@@ -493,7 +522,8 @@ REGISTER_TYPED_TEST_SUITE_P(AutomationConformance, LoginChecksOperatorPasswordAn
                             OrderIsSavedNumberedAndTotalled, InvoiceBringsItsIssueAndPaymentEvent,
                             SaveIsAllOrNone, CashReceiptGoesIntoItsRegisterAndReport,
                             SettlementPaysTheInvoicesEvent, FeedbackRowsCarryTheCrmIdentifier,
-                            RecordsTakeOnlyTheirOwnMembers, ForeignNumberIsSavedWithTheRecord);
+                            RecordsTakeOnlyTheirOwnMembers, ForeignNumberIsSavedWithTheRecord,
+                            AttributesAreSavedWithTheirRecordUnderADefinedCode);
 
 INSTANTIATE_TYPED_TEST_SUITE_P(StandIn, AutomationConformance, StandInFactory);
 INSTANTIATE_TYPED_TEST_SUITE_P(Recording, AutomationConformance, RecordingFactory);
