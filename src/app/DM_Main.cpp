@@ -30,8 +30,7 @@ constexpr const char* ErpSetupCommand = "SET ARITHABORT ON";
 
 // Something other than a regular file as Pelmora.ini (a FIFO, a device, a
 // socket): what it is and the path. Start-up ends as without the file.
-constexpr const char* MsgIniNotAFile =
-    "Plik konfiguracyjny nie jest zwykłym plikiem (%s): \r\n %s";
+constexpr const char* MsgIniNotAFile = "Plik konfiguracyjny nie jest zwykłym plikiem (%s): \r\n %s";
 
 // A path without a trailing separator (the root stays as it is).
 std::string WithoutTrailingSeparator(const std::filesystem::path& p) {
@@ -256,9 +255,9 @@ void TDM_Main::CheckObjectRules() {
         if (rules.ObjectName.empty())
             continue; // the run reports an entry without parameters
         for (const std::string& sheet : rules.MissingStyleSheets(Settings->TransforSubDir))
-            log_->AddError(core::Format(exchange::MsgStyleSheetMissing,
-                                        {sheet, rules.ObjectName, row.RulesEntry,
-                                         Settings->TransforSubDir}));
+            log_->AddError(
+                core::Format(exchange::MsgStyleSheetMissing,
+                             {sheet, rules.ObjectName, row.RulesEntry, Settings->TransforSubDir}));
     }
 }
 

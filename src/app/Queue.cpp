@@ -134,8 +134,8 @@ void TQueue::ReadRules(const std::string& entry, exchange::TQueueObjectRules& ru
     } catch (const std::exception& e) {
         // Whatever was read is dropped: the queue then has no rules.
         rules.ObjectName.clear();
-        main_.Log().AddError(core::Format(exchange::MsgRulesUnreadable,
-                                          {RulesFilePath, core::LoadErrorText(e)}));
+        main_.Log().AddError(
+            core::Format(exchange::MsgRulesUnreadable, {RulesFilePath, core::LoadErrorText(e)}));
     }
 }
 
@@ -167,9 +167,9 @@ bool TQueue::BuildQueues() {
         const std::string& sheets = main_.Settings->TransforSubDir;
         const std::vector<std::string> missing = queue->Rules.MissingStyleSheets(sheets);
         for (const std::string& sheet : missing)
-            main_.Log().AddError(core::Format(exchange::MsgStyleSheetMissing,
-                                              {sheet, queue->Rules.ObjectName, row.RulesEntry,
-                                               sheets}));
+            main_.Log().AddError(
+                core::Format(exchange::MsgStyleSheetMissing,
+                             {sheet, queue->Rules.ObjectName, row.RulesEntry, sheets}));
         if (!missing.empty())
             continue;
         Queues.push_back(std::move(queue));

@@ -123,8 +123,8 @@ std::string KindOfMode(mode_t mode) {
 FileReadResult SystemFailure(int error) {
     FileReadResult r;
     r.Code = std::error_code(error, std::generic_category());
-    r.Status = error == ENOENT || error == ENOTDIR ? FileReadStatus::Missing
-                                                   : FileReadStatus::Failed;
+    r.Status =
+        error == ENOENT || error == ENOTDIR ? FileReadStatus::Missing : FileReadStatus::Failed;
     return r;
 }
 

@@ -48,9 +48,9 @@ EXSSetPropertyException::EXSSetPropertyException(std::string propertyName, std::
 EXSDuplicatePropertyException::EXSDuplicatePropertyException(std::string propertyName,
                                                              const std::string& objectName,
                                                              const std::string& fileName)
-    : EXSSerializationException(
-          "Właściwość \"" + propertyName + "\" występuje więcej niż raz w obiekcie " + objectName +
-          (fileName.empty() ? std::string() : " pliku " + fileName)),
+    : EXSSerializationException("Właściwość \"" + propertyName +
+                                "\" występuje więcej niż raz w obiekcie " + objectName +
+                                (fileName.empty() ? std::string() : " pliku " + fileName)),
       propertyName_(std::move(propertyName)) {}
 
 std::string LoadErrorText(const std::exception& e, const std::string& fileName) {

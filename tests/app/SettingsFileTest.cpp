@@ -243,8 +243,9 @@ TEST(StartupConfiguration, ABadFileIsReportedWithItsPathAndCause) {
         {"property twice",
          [&] {
              test::WriteFileBytes(
-                 file, properties("<property name=\"WorkDirectory\" type=\"String\">/a</property>"
-                                  "<property name=\"WorkDirectory\" type=\"String\">/b</property>"));
+                 file,
+                 properties("<property name=\"WorkDirectory\" type=\"String\">/a</property>"
+                            "<property name=\"WorkDirectory\" type=\"String\">/b</property>"));
          },
          "Właściwość \"WorkDirectory\" występuje więcej niż raz w obiekcie TSettingsFile pliku " +
              file},
@@ -260,8 +261,9 @@ TEST(StartupConfiguration, ABadFileIsReportedWithItsPathAndCause) {
         c.Make();
         app::TDM_Main dm(WithParameter(file));
         EXPECT_FALSE(dm.ConnectionsReady) << c.Name;
-        EXPECT_EQ(EntriesOf(dm, core::LogLevel::Error),
-                  std::vector<std::string>{"Błąd ładowania pliku konfiguracyjnego o nazwie " + file})
+        EXPECT_EQ(
+            EntriesOf(dm, core::LogLevel::Error),
+            std::vector<std::string>{"Błąd ładowania pliku konfiguracyjnego o nazwie " + file})
             << c.Name;
         const auto infos = EntriesOf(dm, core::LogLevel::Info);
         ASSERT_EQ(infos.size(), 1u) << c.Name;

@@ -366,13 +366,16 @@ TEST(XMLSerializerRead, APropertyGivenTwiceEndsTheLoad) {
         const char* Object;
     };
     const Case cases[] = {
-        {"object", ProductFile(Prop("EXID", "String", "A") + Prop("ID", "Integer", "1") +
-                               Prop("EXID", "String", "B")),
+        {"object",
+         ProductFile(Prop("EXID", "String", "A") + Prop("ID", "Integer", "1") +
+                     Prop("EXID", "String", "B")),
          "EXID", "TTestProduct"},
-        {"other letter case", ProductFile(Prop("EXID", "String", "A") + Prop("exid", "String", "B")),
-         "EXID", "TTestProduct"},
-        {"empty first element", ProductFile(Prop("EXID", "String", "") + Prop("EXID", "String", "B")),
-         "EXID", "TTestProduct"},
+        {"other letter case",
+         ProductFile(Prop("EXID", "String", "A") + Prop("exid", "String", "B")), "EXID",
+         "TTestProduct"},
+        {"empty first element",
+         ProductFile(Prop("EXID", "String", "") + Prop("EXID", "String", "B")), "EXID",
+         "TTestProduct"},
         {"collection item",
          ProductFile(Prop("ID", "Integer", "1") +
                      "<property name=\"Jednostki\" type=\"Object\" class=\"TTestUnits\">"
@@ -381,10 +384,9 @@ TEST(XMLSerializerRead, APropertyGivenTwiceEndsTheLoad) {
                      Prop("Nazwa", "String", "szt") + Prop("Nazwa", "String", "kg") +
                      "</properties></class></customdata></class></property>\n"),
          "Nazwa", "Item_1"},
-        {"unknown and read-only names", ProductFile(Prop("Brak_Takiej", "String", "A") +
-                                                    Prop("Brak_Takiej", "String", "B") +
-                                                    Prop("Total", "Integer", "1") +
-                                                    Prop("Total", "Integer", "2")),
+        {"unknown and read-only names",
+         ProductFile(Prop("Brak_Takiej", "String", "A") + Prop("Brak_Takiej", "String", "B") +
+                     Prop("Total", "Integer", "1") + Prop("Total", "Integer", "2")),
          "", ""},
     };
     for (const Case& c : cases) {
@@ -403,9 +405,9 @@ TEST(XMLSerializerRead, APropertyGivenTwiceEndsTheLoad) {
             ADD_FAILURE() << c.What << ": loaded";
         } catch (const EXSDuplicatePropertyException& e) {
             EXPECT_EQ(e.PropertyName(), c.Property) << c.What;
-            EXPECT_EQ(std::string(e.what()),
-                      std::string("Właściwość \"") + c.Property +
-                          "\" występuje więcej niż raz w obiekcie " + c.Object + " pliku " + path)
+            EXPECT_EQ(std::string(e.what()), std::string("Właściwość \"") + c.Property +
+                                                 "\" występuje więcej niż raz w obiekcie " +
+                                                 c.Object + " pliku " + path)
                 << c.What;
         }
         EXPECT_EQ(p.EXID.ToString(), "przed") << c.What << ": nothing is set";
@@ -428,9 +430,9 @@ TEST(XMLSerializerRead, LoadFromFileReadsOnlyRegularFiles) {
     ASSERT_EQ(mkfifo((dir.Path() / "fifo.xml").c_str(), 0600), 0);
     std::filesystem::create_symlink("/dev/null", dir.Path() / "device.xml");
     std::filesystem::create_directory(dir.Path() / "dir.xml");
-    for (const auto& [name, kind] : {std::pair{"fifo.xml", "kolejka FIFO"},
-                                     std::pair{"device.xml", "urządzenie znakowe"},
-                                     std::pair{"dir.xml", "katalog"}}) {
+    for (const auto& [name, kind] :
+         {std::pair{"fifo.xml", "kolejka FIFO"}, std::pair{"device.xml", "urządzenie znakowe"},
+          std::pair{"dir.xml", "katalog"}}) {
         const std::string path = (dir.Path() / name).string();
         try {
             s->LoadFromFile(path);
@@ -441,13 +443,15 @@ TEST(XMLSerializerRead, LoadFromFileReadsOnlyRegularFiles) {
         }
     }
     // A file the parser refuses is named with its line.
-    WriteFileBytes(dir.Path() / "bad.xml", "<?xml version=\"1.0\"?>\n<classes>\n<class>\n</classes>\n");
+    WriteFileBytes(dir.Path() / "bad.xml",
+                   "<?xml version=\"1.0\"?>\n<classes>\n<class>\n</classes>\n");
     try {
         s->LoadFromFile((dir.Path() / "bad.xml").string());
         ADD_FAILURE() << "bad.xml loaded";
     } catch (const EXMLParseError& e) {
-        EXPECT_TRUE(std::string(e.what()).starts_with("Plik " + (dir.Path() / "bad.xml").string() +
-                                                      " nie jest poprawnym dokumentem XML: wiersz 4: "))
+        EXPECT_TRUE(
+            std::string(e.what()).starts_with("Plik " + (dir.Path() / "bad.xml").string() +
+                                              " nie jest poprawnym dokumentem XML: wiersz 4: "))
             << e.what();
     }
 }

@@ -188,7 +188,8 @@ TEST_F(RulesAtStartup, ARulesFileThatCannotBeReadIsReportedWithItsCause) {
          head + "Nie można odczytać pliku " + path + ": nie jest zwykłym plikiem (kolejka FIFO)",
          "Plik konfiguracyjny zasad przetwarzania nie jest zwykłym plikiem (kolejka FIFO):\r\n   " +
              path},
-        {"not XML", [&] { test::WriteFileBytes(path, "<?xml version=\"1.0\"?>\n<classes>\n<class"); },
+        {"not XML",
+         [&] { test::WriteFileBytes(path, "<?xml version=\"1.0\"?>\n<classes>\n<class"); },
          head + "Plik " + path + " nie jest poprawnym dokumentem XML: wiersz 3: ", head + "Plik "},
         {"property twice",
          [&] {
@@ -199,8 +200,10 @@ TEST_F(RulesAtStartup, ARulesFileThatCannotBeReadIsReportedWithItsCause) {
                        "<property name=\"ObjectName\" type=\"String\">B</property>"
                        "</properties></class></classes>");
          },
-         head + "Właściwość \"ObjectName\" występuje więcej niż raz w obiekcie ERP_StanMagazynowy "
-                "pliku " + path,
+         head +
+             "Właściwość \"ObjectName\" występuje więcej niż raz w obiekcie ERP_StanMagazynowy "
+             "pliku " +
+             path,
          head + "Właściwość \"ObjectName\""},
     };
     for (const auto& c : cases) {
