@@ -1,11 +1,16 @@
 #include "app/DM_Main.h"
 
+#include "app/Queue.h"
 #include "core/DateTime.h"
+#include "core/DurableFile.h"
 #include "core/EventPump.h"
 #include "core/IniFile.h"
 #include "core/Text.h"
+#include "core/XMLSerializer.h"
+#include "exchange/QueueObjectRules.h"
 
 #include <cstdlib>
+#include <set>
 #include <stdexcept>
 #include <system_error>
 
@@ -23,6 +28,10 @@ constexpr const char* CrmSection = "Tomba";
 // Plain command run on the ERP connection right after it is opened.
 constexpr const char* ErpSetupCommand = "SET ARITHABORT ON";
 
+// Something other than a regular file as Pelmora.ini (a FIFO, a device, a
+// socket): what it is and the path. Start-up ends as without the file.
+constexpr const char* MsgIniNotAFile = "Plik konfiguracyjny nie jest zwykłym plikiem (%s): \r\n %s";
+
 // A path without a trailing separator (the root stays as it is).
 std::string WithoutTrailingSeparator(const std::filesystem::path& p) {
     std::string s = p.lexically_normal().string();
@@ -38,6 +47,14 @@ void LogCause(core::TLog& log, const std::exception& e) {
     const std::string cause = core::Trim(e.what());
     if (!cause.empty())
         log.AddInfo(cause);
+}
+
+// Why a configuration file could not be read, as one more entry after the
+// error of the failure table: the path and the cause.
+void LogFileCause(core::TLog& log, const std::string& path, const std::string& cause) {
+    if (cause.empty())
+        return;
+    log.AddInfo(cause.find(path) == std::string::npos ? path + ": " + cause : cause);
 }
 
 } // namespace
@@ -116,6 +133,7 @@ void TDM_Main::Startup(const StartupOptions& options) {
     Settings = std::make_unique<TSettings>();
     if (!Settings->ReadSettings(IniPath, ProgramDir, *log_))
         ConnectionsReady = false;
+    CheckObjectRules();
     if (!ReadIniFile()) {
         ConnectionsReady = false;
         return;
@@ -131,15 +149,24 @@ bool TDM_Main::CheckIniFile() {
     // As a file-exists test: a directory of that name is no INI file.
     const bool exists =
         std::filesystem::exists(IniPath, ec) && !std::filesystem::is_directory(IniPath, ec);
-    if (!exists)
+    if (!exists) {
         log_->AddError(core::Format("Brak pliku konfiguracyjnego: \r\n %s", {IniPath.string()}));
-    return exists;
+        return false;
+    }
+    // Only a regular file is read (opening a FIFO would wait for a writer).
+    if (const std::string kind = core::NonRegularKind(IniPath); !kind.empty()) {
+        log_->AddError(core::Format(MsgIniNotAFile, {kind, IniPath.string()}));
+        return false;
+    }
+    return true;
 }
 
 bool TDM_Main::ReadIniFile() {
     core::TIniFile ini;
-    if (!ini.Load(IniPath)) {
+    std::string cause;
+    if (!ini.Load(IniPath, &cause)) {
         log_->AddError(core::Format("Błąd ładowania pliku: \r\n %s", {IniPath.string()}));
+        LogFileCause(*log_, IniPath.string(), cause);
         return false;
     }
     ErpOperator = ini.ReadString(ErpSection, "Uzytkownik");
@@ -179,8 +206,10 @@ bool TDM_Main::ApplyStartupConfiguration() {
                 // that does nothing is explained in its log.
                 log_->AddWarning(core::Format(
                     "Brak pliku konfiguracyjnego o nazwie %s: ustawienia domyślne", {fileName}));
-            if (!settingsFile_->Load(fileName)) {
+            std::string cause;
+            if (!settingsFile_->Load(fileName, &cause)) {
                 log_->AddError(failure);
+                LogFileCause(*log_, fileName, cause);
                 ok = false;
             }
             przelaczniki_->LoadMode = LoadModeFromConfiguration;
@@ -192,6 +221,44 @@ bool TDM_Main::ApplyStartupConfiguration() {
         ok = false;
     }
     return ok;
+}
+
+void TDM_Main::CheckObjectRules() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!Settings || !fs::is_directory(Settings->XMLSubDir, ec))
+        return;
+    const fs::path path = fs::path(Settings->XMLSubDir) / RulesFileName;
+    std::unique_ptr<core::TXMLSerializer> serializer = CreateSerializer();
+    try {
+        if (!serializer->LoadFromFile(path.string()))
+            return; // no rules file: each run says so
+    } catch (const std::exception& e) {
+        log_->AddError(
+            core::Format(exchange::MsgRulesUnreadable, {path.string(), core::LoadErrorText(e)}));
+        return;
+    }
+    if (!fs::is_directory(Settings->TransforSubDir, ec))
+        return;
+    std::set<std::string> checked;
+    for (const TQueueBuildRow& row : QueueBuildTable()) {
+        if (!checked.insert(core::LowerCase(row.RulesEntry)).second)
+            continue;
+        exchange::TQueueObjectRules rules;
+        try {
+            serializer->LoadObject(&rules, row.RulesEntry);
+        } catch (const std::exception& e) {
+            log_->AddError(core::Format(exchange::MsgRulesUnreadable,
+                                        {path.string(), core::LoadErrorText(e)}));
+            continue;
+        }
+        if (rules.ObjectName.empty())
+            continue; // the run reports an entry without parameters
+        for (const std::string& sheet : rules.MissingStyleSheets(Settings->TransforSubDir))
+            log_->AddError(
+                core::Format(exchange::MsgStyleSheetMissing,
+                             {sheet, rules.ObjectName, row.RulesEntry, Settings->TransforSubDir}));
+    }
 }
 
 bool TDM_Main::OpenConnections() {

@@ -158,6 +158,14 @@ public:
     // loaded ("Błąd ładowania pliku konfiguracyjnego o nazwie %s" when that
     // fails). The switches get their load mode and states here.
     bool ApplyStartupConfiguration();
+    // Reads ObjectRules.xml once and checks that the transformation directory
+    // holds every style sheet the rules of the build table name. Each problem
+    // is an error entry: a rules file that is no regular file or cannot be
+    // read (path and cause), a missing sheet (sheet, object and entry). It
+    // never fails the start-up: a run leaves out only the kinds whose sheets
+    // are missing, with the same entry, and the others run. Silent while the
+    // settings' directories or the rules file are missing (reported elsewhere).
+    void CheckObjectRules();
 
     // The family data modules by class (ProgramModules fills it); exchange
     // objects find theirs here through their context.

@@ -31,9 +31,11 @@ constexpr const char* MsgStopped = "Proces przetwarzania przerwany";
 // A row whose queue class this build lacks: the object kind, the class and the entry.
 constexpr const char* MsgNoQueueClass =
     "Obiekt %s nie jest obsługiwany w tej wersji programu: brak kolejki %s (zasady %s)";
-// The rules file is there but cannot be read: the path and the cause.
-constexpr const char* MsgRulesUnreadable =
-    "Błąd odczytu pliku konfiguracyjnego zasad przetwarzania:\r\n   %s\r\n   %s";
+// Something other than a regular file under the rules file's name: what it
+// is and the path. Nothing runs, as without the file.
+constexpr const char* MsgRulesNotAFile =
+    "Plik konfiguracyjny zasad przetwarzania nie jest zwykłym plikiem (%s):\r\n   %s\r\n"
+    "Przetwarzanie danych przerwane.";
 // The work-directory lock, when the run cannot take it.
 constexpr const char* MsgDirectoryHeld =
     "Katalog roboczy jest używany przez inny proces przetwarzania:\r\n   %s\r\nPrzetwarzanie "
@@ -115,7 +117,12 @@ bool TQueue::FindRulesFile() {
         RulesFilePath = path.string();
         return true;
     }
-    main_.Log().AddError(core::Format(MsgNoRulesFile, {path.string()}));
+    // A FIFO or a device under that name is never opened.
+    if (const std::string kind = settings ? core::NonRegularKind(path) : std::string();
+        !kind.empty())
+        main_.Log().AddError(core::Format(MsgRulesNotAFile, {kind, path.string()}));
+    else
+        main_.Log().AddError(core::Format(MsgNoRulesFile, {path.string()}));
     return false;
 }
 
@@ -128,7 +135,7 @@ void TQueue::ReadRules(const std::string& entry, exchange::TQueueObjectRules& ru
         // Whatever was read is dropped: the queue then has no rules.
         rules.ObjectName.clear();
         main_.Log().AddError(
-            core::Format(MsgRulesUnreadable, {RulesFilePath, core::Trim(e.what())}));
+            core::Format(exchange::MsgRulesUnreadable, {RulesFilePath, core::LoadErrorText(e)}));
     }
 }
 
@@ -155,6 +162,16 @@ bool TQueue::BuildQueues() {
             main_.Log().AddError(core::Format(MsgNoRules, {row.RulesEntry, RulesFilePath}));
             continue;
         }
+        // A style sheet the installation lacks would fail every item: the
+        // kind is left out, the others run.
+        const std::string& sheets = main_.Settings->TransforSubDir;
+        const std::vector<std::string> missing = queue->Rules.MissingStyleSheets(sheets);
+        for (const std::string& sheet : missing)
+            main_.Log().AddError(
+                core::Format(exchange::MsgStyleSheetMissing,
+                             {sheet, queue->Rules.ObjectName, row.RulesEntry, sheets}));
+        if (!missing.empty())
+            continue;
         Queues.push_back(std::move(queue));
     }
     return true;

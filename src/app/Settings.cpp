@@ -31,8 +31,12 @@ std::string FormPath(const std::string& programDir, const std::string& iniValue)
 bool TSettings::ReadSettings(const std::filesystem::path& iniPath, const std::string& programDir,
                              core::TLog& log) {
     core::TIniFile ini;
-    if (!ini.Load(iniPath)) {
+    std::string cause;
+    if (!ini.Load(iniPath, &cause)) {
         log.AddError(core::Format("Błąd ładowania pliku:\r\n %s", {iniPath.string()}));
+        // Why, so the operator need not guess.
+        if (!cause.empty())
+            log.AddInfo(iniPath.string() + ": " + cause);
         return false;
     }
     // Lines the reader could not understand would otherwise pass unnoticed and

@@ -84,7 +84,7 @@ void TSettingsFile::Assign(const core::TPersistent& source) {
     ObjectList = other->ObjectList;
 }
 
-bool TSettingsFile::Load(const std::string& fileName) {
+bool TSettingsFile::Load(const std::string& fileName, std::string* error) {
     try {
         // Read into a copy, so a file that fails half-way changes nothing.
         TSettingsFile loaded(owner_);
@@ -95,7 +95,9 @@ bool TSettingsFile::Load(const std::string& fileName) {
         serializer->LoadObject(&loaded, EntryName);
         Assign(loaded);
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        if (error)
+            *error = core::LoadErrorText(e, fileName);
         return false;
     }
 }

@@ -104,11 +104,13 @@ public:
     void SetObjectListToProcess(const std::string& text) { ObjectList = ObjectListFromText(text); }
 
     // Reads the configuration from `fileName`. A missing file reads nothing and
-    // answers true; a file that is not well-formed XML, or a value that cannot
-    // be set, answers false and leaves the configuration as it was. Properties
+    // answers true; a file that is not well-formed XML, a property given twice,
+    // a value that cannot be set, or a name that is no regular file (a FIFO or
+    // a device is never waited on) answers false and leaves the configuration
+    // as it was, with the cause in `error` (the file's path and why). Properties
     // the file holds replace the current values; the others keep theirs. No
     // log entry: the caller reports.
-    bool Load(const std::string& fileName);
+    bool Load(const std::string& fileName, std::string* error = nullptr);
     // Writes the configuration to `fileName`, replacing an existing file; false
     // on any failure, without a log entry.
     bool Save(const std::string& fileName);

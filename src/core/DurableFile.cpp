@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pelmora::core {
@@ -100,6 +101,38 @@ void WriteDirectly(DurableFileCalls& calls, const fs::path& target, const fs::pa
         calls.Unlink(target.c_str());
         Fail(dir, error);
     }
+}
+
+// What a file type other than a regular file is called in messages.
+std::string KindOfMode(mode_t mode) {
+    if (S_ISDIR(mode))
+        return "katalog";
+    if (S_ISFIFO(mode))
+        return "kolejka FIFO";
+    if (S_ISCHR(mode))
+        return "urządzenie znakowe";
+    if (S_ISBLK(mode))
+        return "urządzenie blokowe";
+    if (S_ISSOCK(mode))
+        return "gniazdo";
+    return "plik specjalny";
+}
+
+// A failed stat or open: a name that is not there (ENOTDIR: a part of the
+// path is a file) is Missing, as std::filesystem::exists sees it.
+FileReadResult SystemFailure(int error) {
+    FileReadResult r;
+    r.Code = std::error_code(error, std::generic_category());
+    r.Status =
+        error == ENOENT || error == ENOTDIR ? FileReadStatus::Missing : FileReadStatus::Failed;
+    return r;
+}
+
+FileReadResult NotRegular(mode_t mode) {
+    FileReadResult r;
+    r.Status = FileReadStatus::NotRegularFile;
+    r.Kind = KindOfMode(mode);
+    return r;
 }
 
 } // namespace
@@ -204,6 +237,61 @@ int RemoveLeftoverTemporaryFiles(const fs::path& dir) {
 
 std::uint64_t DurableFlushCount() {
     return g_flushes.load();
+}
+
+std::string FileReadResult::Cause() const {
+    if (Status == FileReadStatus::NotRegularFile)
+        return "nie jest zwykłym plikiem (" + Kind + ")";
+    return Code.message();
+}
+
+FileReadResult ReadRegularFile(const fs::path& path, std::string& bytes) {
+    bytes.clear();
+    // A first look without opening: a directory or a device is not even opened.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return SystemFailure(errno);
+    if (!S_ISREG(st.st_mode))
+        return NotRegular(st.st_mode);
+    // The name may have been replaced since: the open never blocks (a FIFO
+    // opened for reading would wait for a writer) and the file it gives is
+    // what counts.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return SystemFailure(errno);
+    FileReadResult result;
+    if (::fstat(fd, &st) != 0) {
+        result = SystemFailure(errno);
+        result.Status = FileReadStatus::Failed;
+    } else if (!S_ISREG(st.st_mode)) {
+        result = NotRegular(st.st_mode);
+    } else {
+        result.Status = FileReadStatus::Read;
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                result = SystemFailure(errno);
+                result.Status = FileReadStatus::Failed;
+                bytes.clear();
+                break;
+            }
+            if (n == 0)
+                break;
+            bytes.append(buffer, static_cast<size_t>(n));
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
+std::string NonRegularKind(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode))
+        return {};
+    return KindOfMode(st.st_mode);
 }
 
 ScopedDurableFileCalls::ScopedDurableFileCalls(DurableFileCalls& calls) : previous_(g_calls) {

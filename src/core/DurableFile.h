@@ -86,6 +86,37 @@ bool IsDurableTemporaryName(std::string_view name);
 // for a directory no other process writes into (the run holds its lock).
 int RemoveLeftoverTemporaryFiles(const std::filesystem::path& dir);
 
+// --- Reading a configuration file ------------------------------------------
+
+// What ReadRegularFile found.
+enum class FileReadStatus {
+    Read,           // the whole file is in the bytes
+    Missing,        // no entry of that name (or a symbolic link to nothing)
+    NotRegularFile, // a directory, FIFO, device or socket: never read
+    Failed,         // the file could not be opened or read
+};
+
+struct FileReadResult {
+    FileReadStatus Status = FileReadStatus::Failed;
+    std::error_code Code; // the system's reason (Missing, Failed)
+    std::string Kind;     // what the entry is (NotRegularFile), in Polish: "kolejka FIFO", ...
+
+    bool Ok() const { return Status == FileReadStatus::Read; }
+    // The reason for a log entry: "nie jest zwykłym plikiem (kolejka FIFO)"
+    // or the system's text.
+    std::string Cause() const;
+};
+
+// Reads the whole of `path` if it is a regular file; a symbolic link to one
+// is followed. The name is opened without blocking (O_NONBLOCK), so a FIFO or
+// a device never holds the program up, and the open file is checked with
+// fstat before a byte is read; anything but a regular file is NotRegularFile.
+FileReadResult ReadRegularFile(const std::filesystem::path& path, std::string& bytes);
+
+// What the entry `path` is when it exists and is no regular file (after
+// following links), in the words of FileReadResult::Kind; empty otherwise.
+std::string NonRegularKind(const std::filesystem::path& path);
+
 // While alive, WriteFileDurably without explicit calls uses `calls` (tests).
 class ScopedDurableFileCalls {
 public:

@@ -1,13 +1,10 @@
 #include "core/IniFile.h"
 
+#include "core/DurableFile.h"
 #include "core/Text.h"
 #include "core/TextEncoding.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include <string>
 
 namespace pelmora::core {
 
@@ -112,22 +109,12 @@ std::string EscapeControls(std::string_view utf8) {
 bool TIniFile::Load(const std::filesystem::path& path, std::string* error) {
     sections_.clear();
     problems_.clear();
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
+    // Only a regular file is read: a FIFO or a device is never waited on.
+    std::string bytes;
+    const FileReadResult read = ReadRegularFile(path, bytes);
+    if (!read.Ok()) {
         if (error)
-            *error = std::strerror(EISDIR);
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error)
-            *error = std::strerror(errno ? errno : ENOENT);
-        return false;
-    }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        if (error)
-            *error = std::strerror(EIO);
+            *error = read.Cause();
         return false;
     }
     Parse(bytes);

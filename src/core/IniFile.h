@@ -27,8 +27,9 @@ class TIniFile {
 public:
     TIniFile() = default;
 
-    // Reads and parses the file; false when it cannot be read, with the
-    // system's reason in `error`. The previous content is dropped either way.
+    // Reads and parses the file; false when it cannot be read or is no
+    // regular file (a FIFO or a device is never waited on), with the reason
+    // in `error`. The previous content is dropped either way.
     bool Load(const std::filesystem::path& path, std::string* error = nullptr);
     // Parses the bytes of an INI file.
     void Parse(std::string_view bytes);

@@ -12,8 +12,6 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 
 namespace pelmora::core {
 
@@ -46,6 +44,23 @@ private:
 EXSSetPropertyException::EXSSetPropertyException(std::string propertyName, std::string reason)
     : EXSSerializationException("XML Serializer. Cannot set property value"),
       propertyName_(std::move(propertyName)), reason_(std::move(reason)) {}
+
+EXSDuplicatePropertyException::EXSDuplicatePropertyException(std::string propertyName,
+                                                             const std::string& objectName,
+                                                             const std::string& fileName)
+    : EXSSerializationException("Właściwość \"" + propertyName +
+                                "\" występuje więcej niż raz w obiekcie " + objectName +
+                                (fileName.empty() ? std::string() : " pliku " + fileName)),
+      propertyName_(std::move(propertyName)) {}
+
+std::string LoadErrorText(const std::exception& e, const std::string& fileName) {
+    std::string text = Trim(e.what());
+    if (const auto* set = dynamic_cast<const EXSSetPropertyException*>(&e))
+        text += ": " + set->PropertyName() + ": " + Trim(set->Reason());
+    if (!fileName.empty() && text.find(fileName) == std::string::npos)
+        text = fileName + ": " + text;
+    return text;
+}
 
 // ---- TxsXMLSettings ----
 
@@ -146,26 +161,26 @@ std::string TXMLSerializer::ResolveFileName(std::string_view fileName) const {
 
 bool TXMLSerializer::LoadFromFile(std::string_view fileName) {
     const std::string path = ResolveFileName(fileName);
-    std::error_code ec;
     if (path.empty())
         return false;
-    if (!std::filesystem::exists(path, ec)) {
-        // Only a file that is not there counts as missing; a path that cannot
-        // be looked at (no permission) is an error.
-        if (ec)
-            throw EXSSerializationException("Cannot read the file " + path + ": " + ec.message());
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!std::filesystem::is_regular_file(path, ec) || !in)
-        throw EXSSerializationException("Cannot read the file " + path);
+    // Only a file that is not there counts as missing; one that cannot be
+    // looked at (no permission) or is no regular file is an error.
     std::string bytes;
-    char buf[65536];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0)
-        bytes.append(buf, static_cast<size_t>(in.gcount()));
-    if (in.bad())
-        throw EXSSerializationException("Cannot read the file " + path);
-    LoadFromBytes(bytes);
+    const FileReadResult read = ReadRegularFile(path, bytes);
+    if (read.Status == FileReadStatus::Missing)
+        return false;
+    if (!read.Ok())
+        throw EXSSerializationException("Nie można odczytać pliku " + path + ": " + read.Cause());
+    try {
+        LoadFromBytes(bytes);
+    } catch (const EXMLParseError& e) {
+        // The parser knows no file: its message gets the path and the line.
+        std::string where = "Plik " + path + " nie jest poprawnym dokumentem XML: ";
+        if (e.Line() > 0)
+            where += "wiersz " + std::to_string(e.Line()) + ": ";
+        throw EXMLParseError(where + e.what(), e.Line());
+    }
+    loadedFile_ = path;
     if (OnXMLLoad)
         OnXMLLoad(*this);
     return true;
@@ -173,6 +188,7 @@ bool TXMLSerializer::LoadFromFile(std::string_view fileName) {
 
 void TXMLSerializer::LoadFromBytes(std::string_view bytes) {
     document_ = ParseXMLDocument(bytes);
+    loadedFile_.clear();
 }
 
 std::string TXMLSerializer::DocumentBytes() {

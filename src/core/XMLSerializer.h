@@ -61,6 +61,24 @@ private:
     std::string reason_;
 };
 
+// A property element that occurs twice in one object or collection item: the
+// file cannot say which value is meant, so the load ends. The message (Polish,
+// it reaches the log) names the property, the object and the file.
+class EXSDuplicatePropertyException : public EXSSerializationException {
+public:
+    EXSDuplicatePropertyException(std::string propertyName, const std::string& objectName,
+                                  const std::string& fileName);
+    const std::string& PropertyName() const { return propertyName_; }
+
+private:
+    std::string propertyName_;
+};
+
+// The cause of a failed load for a log entry: the exception's text, with the
+// property and the reason of a value that could not be set, preceded by
+// `fileName` unless the text names that file already.
+std::string LoadErrorText(const std::exception& e, const std::string& fileName = {});
+
 class TXMLSerializer;
 
 // Output settings of one serializer, acting directly on its document.
@@ -143,8 +161,10 @@ public:
     // Trimmed name, empty meaning FileName. A missing file gives false and
     // leaves the document; otherwise the document is replaced by the parsed
     // file, OnXMLLoad is raised and the result is true. Raises EXMLParseError
-    // for a file the parser refuses, EXSSerializationException for one that
-    // cannot be read.
+    // for a file the parser refuses (its message names the file and the
+    // line), EXSSerializationException for one that cannot be read and for
+    // anything but a regular file (a FIFO or a device is never waited on, see
+    // ReadRegularFile).
     bool LoadFromFile(std::string_view fileName = {});
     // The same from bytes already in memory (no file involved, no event).
     void LoadFromBytes(std::string_view bytes);
@@ -165,7 +185,9 @@ public:
     // root), found by class name and name ignoring case, and returns that
     // element; none when there is none (not an error). Raises
     // EXSSetPropertyException when a property cannot be set (unless the
-    // options or OnSetPropertyError pass over it).
+    // options or OnSetPropertyError pass over it), and
+    // EXSDuplicatePropertyException, before anything is set, when an object
+    // or collection item holds two elements of one property it reads.
     TXMLNode LoadObject(TPersistent* object, std::string name, TXMLNode parent = nullptr);
 
     // The value conversions under the current XSNormalization and local offset.
@@ -189,8 +211,11 @@ private:
                              const std::string& type, const std::string& text);
     void ReadSpecialClass(TXMLNode element, TPersistent* object);
     std::string ResolveFileName(std::string_view fileName) const;
+    void RefuseRepeatedProperties(TXMLNode properties, const TPersistent* object,
+                                  const std::string& objectName) const;
 
     XmlDocPtr document_;
+    std::string loadedFile_; // the file the document came from; empty for bytes
     std::unique_ptr<TxsXMLSettings> settings_;
     int writeDepth_ = 0; // objects being written, against an object that holds itself
 };

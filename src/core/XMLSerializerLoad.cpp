@@ -15,6 +15,7 @@
 #include <cctype>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace pelmora::core {
 
@@ -97,14 +98,34 @@ TXMLNode TXMLSerializer::ReadObject(TXMLNode parent, TPersistent* object, const 
         OnObjectLoading(*this, object, name, element, skip);
     if (skip)
         return element;
-    if (TXMLNode properties = FirstChild(element, PropertiesElement))
+    if (TXMLNode properties = FirstChild(element, PropertiesElement)) {
+        RefuseRepeatedProperties(properties, object, name);
         for (TXMLNode c = properties->children; c; c = c->next)
             if (c->type == XML_ELEMENT_NODE)
                 ReadProperty(c, object, name);
+    }
     ReadSpecialClass(element, object);
     if (OnObjectLoad)
         OnObjectLoad(*this, object, name, element);
     return element;
+}
+
+void TXMLSerializer::RefuseRepeatedProperties(TXMLNode properties, const TPersistent* object,
+                                              const std::string& objectName) const {
+    // Two elements of one property would leave the object with whichever came
+    // last, silently: the file is refused instead. Elements the reader skips
+    // (no such property, no writer) do not count.
+    std::vector<const TPropertyInfo*> seen;
+    for (TXMLNode c = properties->children; c; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE)
+            continue;
+        const TPropertyInfo* prop = object->ClassType().FindProperty(Attr(c, "name"));
+        if (!prop || !prop->HasWriter())
+            continue;
+        if (std::find(seen.begin(), seen.end(), prop) != seen.end())
+            throw EXSDuplicatePropertyException(prop->Name, objectName, loadedFile_);
+        seen.push_back(prop);
+    }
 }
 
 void TXMLSerializer::ReadProperty(TXMLNode node, TPersistent* object,

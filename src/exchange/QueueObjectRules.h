@@ -5,9 +5,21 @@
 
 #include "core/Persistent.h"
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace pelmora::exchange {
+
+// The rules file is there but cannot be read: its path and the cause.
+inline constexpr const char* MsgRulesUnreadable =
+    "Błąd odczytu pliku konfiguracyjnego zasad przetwarzania:\r\n   %s\r\n   %s";
+// A style sheet a rule names and the transformation directory lacks: the
+// sheet, the object name, the rules entry and the directory. The object kind
+// does not run; the other kinds do.
+inline constexpr const char* MsgStyleSheetMissing =
+    "Brak arkusza transformacji %s obiektu %s (zasady %s) w katalogu:\r\n   %s\r\n"
+    "Przetwarzanie obiektu wyłączone";
 
 class TQueueObjectRules : public core::TPersistent {
     PELMORA_CLASS(TQueueObjectRules, core::TPersistent)
@@ -22,6 +34,10 @@ public:
     std::string CRMLoadName;       // marks the files a CRM-side class writes
     std::string TransERPtoCRMName; // style sheet of the ERP to CRM direction
     std::string TransCRMtoERPName; // style sheet of the CRM to ERP direction
+
+    // The style sheets these rules name (either direction) that are not
+    // regular files in `directory`, in property order.
+    std::vector<std::string> MissingStyleSheets(const std::filesystem::path& directory) const;
 };
 
 } // namespace pelmora::exchange

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sys/stat.h>
+
 using pelmora::core::TIniFile;
 
 namespace {
@@ -143,5 +146,24 @@ TEST(IniFile, LoadReportsAFileThatCannotBeRead) {
     EXPECT_FALSE(ini.Load(dir.Path(), &error));
     pelmora::test::WriteFileBytes(dir.Path() / "a.ini", "[A]\nb=c\n");
     EXPECT_TRUE(ini.Load(dir.Path() / "a.ini"));
+    EXPECT_EQ(ini.ReadString("a", "B"), "c");
+}
+
+// Only a regular file is read: a FIFO would block the open until a writer
+// came, a device would be read as whatever it gives.
+TEST(IniFile, LoadReadsOnlyRegularFiles) {
+    pelmora::test::TempDir dir;
+    ASSERT_EQ(mkfifo((dir.Path() / "fifo.ini").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/null", dir.Path() / "device.ini");
+    TIniFile ini;
+    std::string error;
+    EXPECT_FALSE(ini.Load(dir.Path() / "fifo.ini", &error));
+    EXPECT_EQ(error, "nie jest zwykłym plikiem (kolejka FIFO)");
+    EXPECT_FALSE(ini.Load(dir.Path() / "device.ini", &error));
+    EXPECT_EQ(error, "nie jest zwykłym plikiem (urządzenie znakowe)");
+    // A link to a regular file is read through.
+    pelmora::test::WriteFileBytes(dir.Path() / "a.ini", "[A]\nb=c\n");
+    std::filesystem::create_symlink(dir.Path() / "a.ini", dir.Path() / "link.ini");
+    EXPECT_TRUE(ini.Load(dir.Path() / "link.ini"));
     EXPECT_EQ(ini.ReadString("a", "B"), "c");
 }

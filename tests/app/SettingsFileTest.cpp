@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <sys/stat.h>
 
 using namespace pelmora;
 using app::TObjectListSet;
@@ -215,4 +218,55 @@ TEST(StartupConfiguration, MissingFileKeepsTheDefaultsWithAWarning) {
     const auto warnings = EntriesOf(dm, core::LogLevel::Warning);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_TRUE(Holds(warnings[0], file));
+}
+
+// A run configuration that is no regular file (a FIFO would hold the start-up
+// forever), is not XML, gives a property twice or holds a value that cannot be
+// set fails the start-up step; the entry after the error says which file and why.
+TEST(StartupConfiguration, ABadFileIsReportedWithItsPathAndCause) {
+    TestInstallation inst;
+    const std::string file = inst.Path("konfiguracja.xml").string();
+    auto properties = [](const std::string& list) {
+        return "<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?><classes>"
+               "<class classname=\"TSettingsFile\" name=\"TSettingsFile\"><properties>" +
+               list + "</properties></class></classes>";
+    };
+    const struct {
+        const char* Name;
+        std::function<void()> Make;
+        std::string Cause; // the start of the cause entry
+    } cases[] = {
+        {"fifo", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); },
+         "Nie można odczytać pliku " + file + ": nie jest zwykłym plikiem (kolejka FIFO)"},
+        {"not XML", [&] { test::WriteFileBytes(file, "<?xml version=\"1.0\"?>\n<classes><class"); },
+         "Plik " + file + " nie jest poprawnym dokumentem XML: wiersz 2: "},
+        {"property twice",
+         [&] {
+             test::WriteFileBytes(
+                 file,
+                 properties("<property name=\"WorkDirectory\" type=\"String\">/a</property>"
+                            "<property name=\"WorkDirectory\" type=\"String\">/b</property>"));
+         },
+         "Właściwość \"WorkDirectory\" występuje więcej niż raz w obiekcie TSettingsFile pliku " +
+             file},
+        {"value that cannot be set",
+         [&] {
+             test::WriteFileBytes(file, properties("<property name=\"AkceptNaleznoscKlient\" "
+                                                   "type=\"Enumeration\">Moze</property>"));
+         },
+         file + ": XML Serializer. Cannot set property value: AkceptNaleznoscKlient: "},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(file);
+        c.Make();
+        app::TDM_Main dm(WithParameter(file));
+        EXPECT_FALSE(dm.ConnectionsReady) << c.Name;
+        EXPECT_EQ(
+            EntriesOf(dm, core::LogLevel::Error),
+            std::vector<std::string>{"Błąd ładowania pliku konfiguracyjnego o nazwie " + file})
+            << c.Name;
+        const auto infos = EntriesOf(dm, core::LogLevel::Info);
+        ASSERT_EQ(infos.size(), 1u) << c.Name;
+        EXPECT_TRUE(infos[0].starts_with(c.Cause)) << c.Name << ": " << infos[0];
+    }
 }

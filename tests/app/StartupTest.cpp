@@ -10,9 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <regex>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -124,6 +127,49 @@ INSTANTIATE_TEST_SUITE_P(
                                                         i.IniPath().string()};
                     },
                     false, false, false, false},
+        // Only a regular file is read: a FIFO would hold the start-up forever.
+        FailureCase{"IniIsAFifo",
+                    [](TestInstallation& i) {
+                        std::filesystem::remove(i.IniPath());
+                        ASSERT_EQ(mkfifo(i.IniPath().c_str(), 0600), 0);
+                    },
+                    [](const TestInstallation& i) {
+                        return std::vector<std::string>{
+                            "Plik konfiguracyjny nie jest zwykłym plikiem (kolejka FIFO): \r\n " +
+                            i.IniPath().string()};
+                    },
+                    false, false, false, false},
+        FailureCase{"IniIsADevice",
+                    [](TestInstallation& i) {
+                        std::filesystem::remove(i.IniPath());
+                        std::filesystem::create_symlink("/dev/null", i.IniPath());
+                    },
+                    [](const TestInstallation& i) {
+                        return std::vector<std::string>{
+                            "Plik konfiguracyjny nie jest zwykłym plikiem (urządzenie znakowe): "
+                            "\r\n " +
+                            i.IniPath().string()};
+                    },
+                    false, false, false, false},
+        FailureCase{"IniIsASocket",
+                    [](TestInstallation& i) {
+                        std::filesystem::remove(i.IniPath());
+                        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+                        ASSERT_GE(fd, 0);
+                        sockaddr_un addr{};
+                        addr.sun_family = AF_UNIX;
+                        const std::string path = i.IniPath().string();
+                        ASSERT_LT(path.size(), sizeof(addr.sun_path));
+                        std::copy(path.begin(), path.end(), addr.sun_path);
+                        ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
+                        close(fd); // the name stays
+                    },
+                    [](const TestInstallation& i) {
+                        return std::vector<std::string>{
+                            "Plik konfiguracyjny nie jest zwykłym plikiem (gniazdo): \r\n " +
+                            i.IniPath().string()};
+                    },
+                    false, false, false, false},
         FailureCase{"OneDirectoryMissing",
                     [](TestInstallation& i) { std::filesystem::remove(i.Path("Work")); },
                     [](const TestInstallation& i) {
@@ -174,33 +220,31 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Startup, UnreadableIniFileFailsBothReadingSteps) {
     TestInstallation inst;
-    // A socket in place of the file: it exists, but cannot be opened for reading
-    // (a permission test would not do, the tests may run as root).
+    // A regular file that cannot be read: a link to the process's own memory,
+    // whose first page is never mapped (a permission test would not do, the
+    // tests may run as root). Each failure is followed by its cause.
     std::filesystem::remove(inst.IniPath());
-    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(fd, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
+    std::filesystem::create_symlink("/proc/self/mem", inst.IniPath());
     const std::string path = inst.IniPath().string();
-    ASSERT_LT(path.size(), sizeof(addr.sun_path));
-    std::copy(path.begin(), path.end(), addr.sun_path);
-    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
 
-    {
-        app::TDM_Main dm;
-        EXPECT_FALSE(dm.ConnectionsReady);
-        EXPECT_EQ(Errors(dm), (std::vector<std::string>{"Błąd ładowania pliku:\r\n " + path,
-                                                        "Błąd ładowania pliku: \r\n " + path}));
-        // The settings exist but hold nothing; no connection was tried.
-        ASSERT_TRUE(dm.Settings);
-        EXPECT_EQ(dm.Settings->LogDir, "");
-        EXPECT_FALSE(dm.CRM_Connection.Connected());
-        EXPECT_FALSE(dm.ERP_Connection.Connected());
-        // No log directory: StartLogFile writes nothing.
-        dm.StartLogFile();
-        EXPECT_FALSE(dm.Log().LogFilePlaced());
-    }
-    close(fd);
+    app::TDM_Main dm;
+    EXPECT_FALSE(dm.ConnectionsReady);
+    EXPECT_EQ(Errors(dm), (std::vector<std::string>{"Błąd ładowania pliku:\r\n " + path,
+                                                    "Błąd ładowania pliku: \r\n " + path}));
+    const std::string cause = path + ": " + std::strerror(EIO);
+    std::vector<std::string> infos;
+    for (const core::LogEntry& e : dm.Log().Entries())
+        if (e.Level == LogLevel::Info)
+            infos.push_back(e.Text);
+    EXPECT_EQ(infos, (std::vector<std::string>{cause, cause}));
+    // The settings exist but hold nothing; no connection was tried.
+    ASSERT_TRUE(dm.Settings);
+    EXPECT_EQ(dm.Settings->LogDir, "");
+    EXPECT_FALSE(dm.CRM_Connection.Connected());
+    EXPECT_FALSE(dm.ERP_Connection.Connected());
+    // No log directory: StartLogFile writes nothing.
+    dm.StartLogFile();
+    EXPECT_FALSE(dm.Log().LogFilePlaced());
 }
 
 TEST(Startup, IniValuesAsTheProfileCallsReadThem) {

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sys/stat.h>
+#include <utility>
+
 using namespace pelmora::core;
 using namespace pelmora::test;
 
@@ -348,4 +352,106 @@ TEST(XMLSerializerRead, InternalEntitiesAreRead) {
         "<classes><class classname=\"TTestProduct\" name=\"TTestProduct\"><properties>"
         "<property name=\"EXID\" type=\"String\">[&co;]</property></properties></class></classes>");
     EXPECT_EQ(p.EXID.ToString(), "[Comarch & Co]");
+}
+
+// A property given twice in one object or collection item cannot say which
+// value is meant: the load ends before anything is set, naming the property,
+// the object and the file. Repeated elements the reader skips do not count.
+TEST(XMLSerializerRead, APropertyGivenTwiceEndsTheLoad) {
+    TempDir dir;
+    struct Case {
+        const char* What;
+        std::string File;
+        const char* Property; // the repeated property; empty: the load succeeds
+        const char* Object;
+    };
+    const Case cases[] = {
+        {"object",
+         ProductFile(Prop("EXID", "String", "A") + Prop("ID", "Integer", "1") +
+                     Prop("EXID", "String", "B")),
+         "EXID", "TTestProduct"},
+        {"other letter case",
+         ProductFile(Prop("EXID", "String", "A") + Prop("exid", "String", "B")), "EXID",
+         "TTestProduct"},
+        {"empty first element",
+         ProductFile(Prop("EXID", "String", "") + Prop("EXID", "String", "B")), "EXID",
+         "TTestProduct"},
+        {"collection item",
+         ProductFile(Prop("ID", "Integer", "1") +
+                     "<property name=\"Jednostki\" type=\"Object\" class=\"TTestUnits\">"
+                     "<class classname=\"TTestUnits\" name=\"Jednostki\"><customdata>"
+                     "<class classname=\"TTestUnitItem\" name=\"Item_1\"><properties>" +
+                     Prop("Nazwa", "String", "szt") + Prop("Nazwa", "String", "kg") +
+                     "</properties></class></customdata></class></property>\n"),
+         "Nazwa", "Item_1"},
+        {"unknown and read-only names",
+         ProductFile(Prop("Brak_Takiej", "String", "A") + Prop("Brak_Takiej", "String", "B") +
+                     Prop("Total", "Integer", "1") + Prop("Total", "Integer", "2")),
+         "", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string path = (dir.Path() / "plik.xml").string();
+        WriteFileBytes(path, c.File);
+        auto s = CreateProgramSerializer(nullptr);
+        ASSERT_TRUE(s->LoadFromFile(path)) << c.What;
+        TTestProduct p;
+        p.EXID = "przed";
+        if (std::string(c.Property).empty()) {
+            EXPECT_NE(s->LoadObject(&p, p.ClassName()), nullptr) << c.What;
+            continue;
+        }
+        try {
+            s->LoadObject(&p, p.ClassName());
+            ADD_FAILURE() << c.What << ": loaded";
+        } catch (const EXSDuplicatePropertyException& e) {
+            EXPECT_EQ(e.PropertyName(), c.Property) << c.What;
+            EXPECT_EQ(std::string(e.what()), std::string("Właściwość \"") + c.Property +
+                                                 "\" występuje więcej niż raz w obiekcie " +
+                                                 c.Object + " pliku " + path)
+                << c.What;
+        }
+        EXPECT_EQ(p.EXID.ToString(), "przed") << c.What << ": nothing is set";
+    }
+}
+
+// Only a regular file is read: a FIFO (which would block the open until a
+// writer came), a device or a directory is an error naming the path; a
+// symbolic link to a regular file is read through.
+TEST(XMLSerializerRead, LoadFromFileReadsOnlyRegularFiles) {
+    TempDir dir;
+    WriteFileBytes(dir.Path() / "good.xml", ProductFile(Prop("ID", "Integer", "5")));
+    std::filesystem::create_symlink(dir.Path() / "good.xml", dir.Path() / "link.xml");
+    auto s = CreateProgramSerializer(nullptr);
+    ASSERT_TRUE(s->LoadFromFile((dir.Path() / "link.xml").string()));
+    TTestProduct p;
+    ASSERT_NE(s->LoadObject(&p, p.ClassName()), nullptr);
+    EXPECT_EQ(p.ID.ToInt(), 5);
+
+    ASSERT_EQ(mkfifo((dir.Path() / "fifo.xml").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/null", dir.Path() / "device.xml");
+    std::filesystem::create_directory(dir.Path() / "dir.xml");
+    for (const auto& [name, kind] :
+         {std::pair{"fifo.xml", "kolejka FIFO"}, std::pair{"device.xml", "urządzenie znakowe"},
+          std::pair{"dir.xml", "katalog"}}) {
+        const std::string path = (dir.Path() / name).string();
+        try {
+            s->LoadFromFile(path);
+            ADD_FAILURE() << name << ": loaded";
+        } catch (const EXSSerializationException& e) {
+            EXPECT_EQ(std::string(e.what()), "Nie można odczytać pliku " + path +
+                                                 ": nie jest zwykłym plikiem (" + kind + ")");
+        }
+    }
+    // A file the parser refuses is named with its line.
+    WriteFileBytes(dir.Path() / "bad.xml",
+                   "<?xml version=\"1.0\"?>\n<classes>\n<class>\n</classes>\n");
+    try {
+        s->LoadFromFile((dir.Path() / "bad.xml").string());
+        ADD_FAILURE() << "bad.xml loaded";
+    } catch (const EXMLParseError& e) {
+        EXPECT_TRUE(
+            std::string(e.what()).starts_with("Plik " + (dir.Path() / "bad.xml").string() +
+                                              " nie jest poprawnym dokumentem XML: wiersz 4: "))
+            << e.what();
+    }
 }
