@@ -58,7 +58,8 @@ struct Form {
 const Form Forms[] = {
     {"insert", "insert into {T}(Id, {C}) values(2, {V})"},
     {"update", "update {T} set {C} = {V} where Id = 1"},
-    {"insert-select", "insert into {T}(Id, {C}) select 10 + Id, Val from dba.Source where Id <= {N}"},
+    {"insert-select",
+     "insert into {T}(Id, {C}) select 10 + Id, Val from dba.Source where Id <= {N}"},
     {"update-from", "update {T} set {C} = s.Val from dba.Source s where s.Id = {N} and {A}.Id = 1"},
 };
 
@@ -96,9 +97,8 @@ TEST_F(ColumnLength, LongerValuesAreRefusedNamingTableAndColumn) {
                              "insert into dba.Source values(2, {L})",
                              {{"{T}", table}, {"{F}", c.Fits}, {"{L}", c.TooLong}}));
             const std::string rows = Fill("select count(*) from {T}", {{"{T}", table}});
-            const std::string stored =
-                Fill("select count(*) from {T} where {C} = {F}",
-                     {{"{T}", table}, {"{C}", c.Column}, {"{F}", c.Fits}});
+            const std::string stored = Fill("select count(*) from {T} where {C} = {F}",
+                                            {{"{T}", table}, {"{C}", c.Column}, {"{F}", c.Fits}});
 
             try {
                 crm.Execute(Fill(f.Sql, {{"{T}", table},
@@ -128,12 +128,13 @@ TEST_F(ColumnLength, LongerValuesAreRefusedNamingTableAndColumn) {
 }
 
 TEST_F(ColumnLength, MaxTextAndNtextTakeAnyLength) {
-    Query insert(crm, "insert into dba.Limits(Id, VM, T, NT, BM) values(1, :Big, :Big, :Big, :Big)");
+    Query insert(crm,
+                 "insert into dba.Limits(Id, VM, T, NT, BM) values(1, :Big, :Big, :Big, :Big)");
     insert.SetParam("Big", std::string(3'000'000, 'x'));
     insert.Execute();
-    EXPECT_EQ(Value("select length(VM) + length(T) + length(NT) + length(BM) from dba.Limits")
-                  .ToInt(),
-              12'000'000);
+    EXPECT_EQ(
+        Value("select length(VM) + length(T) + length(NT) + length(BM) from dba.Limits").ToInt(),
+        12'000'000);
 }
 
 } // namespace

@@ -219,10 +219,12 @@ TEST(SqliteTextColumns, SizedColumnsCheckTheirLength) {
         {"create table if not exists T ([a \"b\"] char (2), c sysname, d varbinary(4) -- x\n)",
          "create table if not exists T ([a \"b\"] char (2) COLLATE RTRIM CONSTRAINT "
          "\"String or binary data would be truncated in table 'CRM.dbo.T', column 'a \"\"b\"\"'." +
-             refused + "[a \"b\"]) <= 2), c sysname COLLATE RTRIM CONSTRAINT \"String or binary "
-                       "data would be truncated in table 'CRM.dbo.T', column 'c'." +
-             refused + "c) <= 128), d varbinary(4) CONSTRAINT \"String or binary data would be "
-                       "truncated in table 'CRM.dbo.T', column 'd'." +
+             refused +
+             "[a \"b\"]) <= 2), c sysname COLLATE RTRIM CONSTRAINT \"String or binary "
+             "data would be truncated in table 'CRM.dbo.T', column 'c'." +
+             refused +
+             "c) <= 128), d varbinary(4) CONSTRAINT \"String or binary data would be "
+             "truncated in table 'CRM.dbo.T', column 'd'." +
              refused + "d) <= 4) -- x\n)"},
         {"ALTER TABLE \"ERP\".\"CDN.Y\" ADD Extra VARCHAR(8) COLLATE NOCASE",
          "ALTER TABLE \"ERP\".\"CDN.Y\" ADD Extra VARCHAR(8) COLLATE NOCASE CONSTRAINT "

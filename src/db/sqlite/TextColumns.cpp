@@ -40,9 +40,9 @@ bool IsTextType(std::string_view word) {
 // writes are single-byte there, so counting the characters of the UTF-8 text
 // is the same count. BINARY and VARBINARY count bytes, as length() of a BLOB does.
 bool IsLimitedType(std::string_view word) {
-    static const std::set<std::string> types = {"CHAR",     "VARCHAR",   "NCHAR",  "NVARCHAR",
+    static const std::set<std::string> types = {"CHAR",      "VARCHAR",  "NCHAR",    "NVARCHAR",
                                                 "CHARACTER", "NATIONAL", "VARCHAR2", "NVARCHAR2",
-                                                "BINARY",   "VARBINARY"};
+                                                "BINARY",    "VARBINARY"};
     return types.count(core::UpperCase(word)) != 0;
 }
 
@@ -147,8 +147,7 @@ private:
         }
         const std::string stored = NameOf(t_[parts.back()]);
         // Schema names have no dot: a dot in a stored name ends the schema.
-        return catalog + "." +
-               (stored.find('.') == std::string::npos ? "dbo." + stored : stored);
+        return catalog + "." + (stored.find('.') == std::string::npos ? "dbo." + stored : stored);
     }
 
     void Statement(size_t b, size_t e) {
@@ -271,11 +270,11 @@ private:
     }
 
     const std::vector<SqlToken> t_;
-    std::vector<size_t> close_;                 // per "(": its ")"
-    const std::string* catalog_;                // the own database; null: no length checks
-    std::string table_;                         // the statement's table, catalog.schema.table
+    std::vector<size_t> close_;                  // per "(": its ")"
+    const std::string* catalog_;                 // the own database; null: no length checks
+    std::string table_;                          // the statement's table, catalog.schema.table
     std::map<size_t, std::string> insertBefore_; // what goes in front of a token
-    std::set<size_t> dropped_;                  // tokens left out: the (MAX) of types
+    std::set<size_t> dropped_;                   // tokens left out: the (MAX) of types
 };
 
 // Whether a text may declare columns: only CREATE TABLE and ALTER TABLE do.

@@ -13,9 +13,10 @@
 // (NVARCHAR(128)), a CHECK on length() named after SQL Server's message, so
 // that an INSERT or UPDATE of a longer value fails with SQLite's "CHECK
 // constraint failed: <that name>" and changes nothing; Errors.cpp makes the
-// message SQL Server's. (MAX), TEXT, NTEXT and a type without a length have no
-// limit; SQLite reads no (MAX), so a column's type is declared without it. The value is counted as stored, trailing blanks too. Tables made
-// before the step had the check keep taking longer values.
+// message SQL Server's. (MAX), TEXT, NTEXT and a type without a length have
+// no limit; SQLite reads no (MAX), so such a type is declared without it. The
+// value is counted as stored, trailing blanks too. Tables made before the
+// step had the check keep taking longer values.
 
 #include <string>
 #include <string_view>
