@@ -31,6 +31,10 @@
 //   - texts compare case-sensitively and, as on SQL Server, without trailing
 //     blanks: text columns get the collation RTRIM when they are created
 //     (sqlite/TextColumns.h), and DATABASE_DEFAULT compares the same way.
+//   - a value longer than its column's declared length (VARCHAR(n) and the
+//     like, VARBINARY(n)) is refused with SQL Server's truncation message
+//     naming the table and the column; (MAX), TEXT and NTEXT take any length
+//     (sqlite/TextColumns.h). Tables made before this check take any length.
 //   - `+` joins texts and adds numbers (sqlite/Addition.h).
 
 #include <cstdint>

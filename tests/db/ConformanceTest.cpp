@@ -21,10 +21,11 @@ namespace {
 class Conformance : public testing::TestWithParam<TestBackend> {
 protected:
     void SetUp() override {
-        test::OpenFresh(conn, GetParam(), dir,
-                        {"CREATE TABLE Item(Id INTEGER PRIMARY KEY, Name VARCHAR(50), "
-                         "Amount FLOAT, Big BIGINT, Stamp DATETIME, Flag BIT, Code VARCHAR(10))",
-                         "CREATE UNIQUE INDEX Item_Code ON Item(Code)"});
+        test::OpenFresh(
+            conn, GetParam(), dir,
+            {"CREATE TABLE Item(Id INTEGER PRIMARY KEY, Name VARCHAR(50), "
+             "Amount FLOAT, Big BIGINT, Stamp DATETIME, Flag BIT, Code VARCHAR(10), Note TEXT)",
+             "CREATE UNIQUE INDEX Item_Code ON Item(Code)"});
     }
 
     void Insert(int id, const Variant& name, const Variant& big = Variant()) {
@@ -81,7 +82,9 @@ TEST_P(Conformance, UnsetAndNullValuesAreBoundAndReadAsNull) {
 TEST_P(Conformance, ValuesRoundTripWithTheirTypes) {
     const core::TDateTime stamp = core::EncodeDateTime({2024, 2, 29, 13, 45, 7, 123});
     const std::string polish = "Zażółć gęślą jaźń – ŻÓŁĆ GĘŚLĄ JAŹŃ";
-    const std::string longText(10000, 'x'); // far past VARCHAR(50): passed whole
+    // Far past any parameter size: passed whole (into a column without a
+    // limit, as a database that checks lengths refuses it in VARCHAR(50)).
+    const std::string longText(10000, 'x');
     struct Case {
         const char* Column;
         Variant Value;
@@ -95,7 +98,7 @@ TEST_P(Conformance, ValuesRoundTripWithTheirTypes) {
         {"Amount", Variant(-0.25), core::varDouble},
         {"Amount", Variant(3), core::varDouble},
         {"Name", Variant(polish), core::varString},
-        {"Name", Variant(longText), core::varString},
+        {"Note", Variant(longText), core::varString},
         {"Name", Variant(""), core::varString},
         {"Stamp", Variant::FromDate(stamp), core::varDate},
         {"Stamp", Variant::FromDate(core::EncodeDate(1999, 12, 31)), core::varDate},

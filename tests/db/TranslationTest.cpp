@@ -209,6 +209,32 @@ TEST(SqliteTextColumns, TextColumnsIgnoreTrailingBlanks) {
         EXPECT_EQ(CollateTextColumns(in), out) << in;
 }
 
+TEST(SqliteTextColumns, SizedColumnsCheckTheirLength) {
+    const std::string refused = "\" CHECK (length(";
+    const std::pair<const char*, std::string> cases[] = {
+        {"CREATE TABLE \"dba.X\"(Id INT, Name NVARCHAR(50) NOT NULL, Note NVARCHAR(MAX), B TEXT)",
+         "CREATE TABLE \"dba.X\"(Id INT, Name NVARCHAR(50) COLLATE RTRIM NOT NULL CONSTRAINT "
+         "\"String or binary data would be truncated in table 'CRM.dba.X', column 'Name'." +
+             refused + "Name) <= 50), Note NVARCHAR COLLATE RTRIM, B TEXT COLLATE RTRIM)"},
+        {"create table if not exists T ([a \"b\"] char (2), c sysname, d varbinary(4) -- x\n)",
+         "create table if not exists T ([a \"b\"] char (2) COLLATE RTRIM CONSTRAINT "
+         "\"String or binary data would be truncated in table 'CRM.dbo.T', column 'a \"\"b\"\"'." +
+             refused +
+             "[a \"b\"]) <= 2), c sysname COLLATE RTRIM CONSTRAINT \"String or binary "
+             "data would be truncated in table 'CRM.dbo.T', column 'c'." +
+             refused +
+             "c) <= 128), d varbinary(4) CONSTRAINT \"String or binary data would be "
+             "truncated in table 'CRM.dbo.T', column 'd'." +
+             refused + "d) <= 4) -- x\n)"},
+        {"ALTER TABLE \"ERP\".\"CDN.Y\" ADD Extra VARCHAR(8) COLLATE NOCASE",
+         "ALTER TABLE \"ERP\".\"CDN.Y\" ADD Extra VARCHAR(8) COLLATE NOCASE CONSTRAINT "
+         "\"String or binary data would be truncated in table 'ERP.CDN.Y', column 'Extra'." +
+             refused + "Extra) <= 8)"},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(DeclareColumns(in, "CRM"), out) << in;
+}
+
 TEST(SqliteDialect, HashNamesTheirParametersAndUnicodeTexts) {
     const std::pair<const char*, const char*> cases[] = {
         {"Select u##pt_part\n from qad.pt_mstr\n where u##pt_part = :UProduktId",

@@ -4,7 +4,7 @@
 CREATE TABLE Kontrahenci (
     Knt_KntId        INT NOT NULL PRIMARY KEY,
     Knt_Nazwa1       NVARCHAR(50) NULL,
-    Knt_Nazwa2       NVARCHAR(50) NULL,
+    Knt_Nazwa2       NVARCHAR(205) NULL, -- the rest of CUS_LONG_NAME (255) past its first 50
     Knt_Miasto       NVARCHAR(40) NULL,
     Knt_KodPocztowy  VARCHAR(10) NULL,
     Knt_Ulica        NVARCHAR(40) NULL,

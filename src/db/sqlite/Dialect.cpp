@@ -124,7 +124,8 @@ std::string RewriteTokens(std::string_view sql) {
 }
 
 std::string TranslateSql(std::string_view sql, NameResolver& resolver) {
-    return RewriteAdditions(CollateTextColumns(MapNames(RewriteTokens(sql), resolver)));
+    return RewriteAdditions(
+        DeclareColumns(MapNames(RewriteTokens(sql), resolver), resolver.Catalog()));
 }
 
 void RegisterFunctions(sqlite3* db) {

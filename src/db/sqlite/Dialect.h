@@ -10,7 +10,8 @@
 //   2. the name step (NameMapper.h): schemas, catalogs, unqualified table
 //      names, sequences, UPDATE ... FROM the target;
 //   3. the text-column step (TextColumns.h): CREATE TABLE's text columns
-//      ignore trailing blanks in comparisons;
+//      ignore trailing blanks in comparisons, and refuse a value longer than
+//      their declared length;
 //   4. the addition step (Addition.h): `+` joins texts and adds numbers.
 
 #include "db/sqlite/NameMapper.h"

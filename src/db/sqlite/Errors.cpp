@@ -1,5 +1,7 @@
 #include "db/sqlite/Errors.h"
 
+#include "db/sqlite/TextColumns.h"
+
 #include <sqlite3.h>
 
 #include <string>
@@ -69,6 +71,11 @@ DbError MakeError(sqlite3* db, int rc, std::string_view context) {
         code = sqlite3_extended_errcode(db);
         text = sqlite3_errmsg(db);
     }
+    // A length check names its constraint after SQL Server's message
+    // (TextColumns.h): that message alone, without SQLite's words before it.
+    if (code == SQLITE_CONSTRAINT_CHECK)
+        if (const size_t at = text.find(TruncationText); at != std::string::npos)
+            text.erase(0, at);
     std::string message(context);
     if (!message.empty())
         message += ": ";

@@ -4,6 +4,8 @@
 #include "db/SqlLexer.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -32,6 +34,21 @@ bool IsTextType(std::string_view word) {
     return types.count(core::UpperCase(word)) != 0;
 }
 
+// The types whose declared length, in parentheses after them, limits a value.
+// SQL Server counts an NCHAR or NVARCHAR length in characters and a CHAR or
+// VARCHAR length in bytes of the database's code page; the texts the program
+// writes are single-byte there, so counting the characters of the UTF-8 text
+// is the same count. BINARY and VARBINARY count bytes, as length() of a BLOB does.
+bool IsLimitedType(std::string_view word) {
+    static const std::set<std::string> types = {"CHAR",      "VARCHAR",  "NCHAR",    "NVARCHAR",
+                                                "CHARACTER", "NATIONAL", "VARCHAR2", "NVARCHAR2",
+                                                "BINARY",    "VARBINARY"};
+    return types.count(core::UpperCase(word)) != 0;
+}
+
+// SQL Server's SYSNAME is NVARCHAR(128).
+constexpr int SysnameLength = 128;
+
 // Words that end a column's type and begin its constraints.
 bool EndsType(std::string_view word) {
     static const std::set<std::string> words = {"CONSTRAINT", "PRIMARY", "NOT",       "NULL",
@@ -40,9 +57,34 @@ bool EndsType(std::string_view word) {
     return words.count(core::UpperCase(word)) != 0;
 }
 
+// A name as the database sees it: quotes removed, doubled quotes single.
+std::string NameOf(const SqlToken& t) {
+    if (t.Kind != SqlTokenKind::QuotedName || t.Text.size() < 2)
+        return std::string(t.Text);
+    const char close = t.Text.front() == '[' ? ']' : '"';
+    return core::ReplaceAll(t.Text.substr(1, t.Text.size() - 2), std::string(2, close),
+                            std::string(1, close));
+}
+
+// SQL Server's message for a value longer than its column.
+std::string TruncationMessage(const std::string& table, const std::string& column) {
+    return std::string(TruncationText) + " in table '" + table + "', column '" + column + "'.";
+}
+
+// The constraint that refuses a value of column `column` (written so in the
+// statement) longer than `length`; named after the message, as SQLite's own
+// message for a failed check names the constraint.
+std::string LengthCheck(const std::string& table, const std::string& column,
+                        std::string_view written, int length) {
+    return " CONSTRAINT \"" + core::ReplaceAll(TruncationMessage(table, column), "\"", "\"\"") +
+           "\" CHECK (length(" + std::string(written) + ") <= " + std::to_string(length) + ")";
+}
+
 class Step {
 public:
-    explicit Step(std::string_view sql) : t_(TokenizeSql(sql)), close_(t_.size(), None) {
+    // `catalog` null: the collation alone.
+    Step(std::string_view sql, const std::string* catalog)
+        : t_(TokenizeSql(sql)), close_(t_.size(), None), catalog_(catalog) {
         std::vector<size_t> open;
         for (size_t i = 0; i < t_.size(); ++i) {
             if (IsSymbol(t_[i], '(')) {
@@ -63,13 +105,12 @@ public:
             }
         }
         std::string out;
-        for (size_t i = 0; i < t_.size(); ++i) {
-            if (insertBefore_.count(i))
-                out += std::string(" COLLATE ") + TextColumnCollation;
-            out += t_[i].Text;
+        for (size_t i = 0; i <= t_.size(); ++i) {
+            if (auto it = insertBefore_.find(i); it != insertBefore_.end())
+                out += it->second;
+            if (i < t_.size() && !dropped_.count(i))
+                out += t_[i].Text;
         }
-        if (insertBefore_.count(t_.size()))
-            out += std::string(" COLLATE ") + TextColumnCollation;
         return out;
     }
 
@@ -78,6 +119,35 @@ private:
         while (i < end && IsTrivia(t_[i]))
             ++i;
         return i;
+    }
+
+    // The words between `b` and `e` that make a table's name, as written
+    // (IF NOT EXISTS left out).
+    std::vector<size_t> NameParts(size_t b, size_t e) const {
+        std::vector<size_t> parts;
+        for (size_t i = b; i < e; ++i)
+            if ((t_[i].Kind == SqlTokenKind::Word && !IsWord(t_[i], "IF") &&
+                 !IsWord(t_[i], "NOT") && !IsWord(t_[i], "EXISTS")) ||
+                t_[i].Kind == SqlTokenKind::QuotedName)
+                parts.push_back(i);
+        return parts;
+    }
+
+    // The table as SQL Server's messages name it, catalog.schema.table, from
+    // the name the name step gave it: a stored name, behind the name of an
+    // attached database when the table is in another one.
+    std::string TableName(const std::vector<size_t>& parts) const {
+        if (parts.empty())
+            return {};
+        std::string catalog = *catalog_;
+        if (parts.size() >= 2) {
+            const std::string database = NameOf(t_[parts[parts.size() - 2]]);
+            if (!core::SameText(database, "main") && !core::SameText(database, "temp"))
+                catalog = database;
+        }
+        const std::string stored = NameOf(t_[parts.back()]);
+        // Schema names have no dot: a dot in a stored name ends the schema.
+        return catalog + "." + (stored.find('.') == std::string::npos ? "dbo." + stored : stored);
     }
 
     void Statement(size_t b, size_t e) {
@@ -95,20 +165,26 @@ private:
                 if (IsWord(t_[i], "AS"))
                     return;
                 if (IsSymbol(t_[i], '(')) {
+                    table_ = catalog_ ? TableName(NameParts(k + 1, i)) : std::string();
                     if (close_[i] != None && close_[i] < e)
                         Columns(i + 1, close_[i]);
                     return;
                 }
             }
         } else if (IsWord(t_[k], "ALTER")) {
-            for (size_t i = k + 1; i < e; ++i)
+            size_t name = e;
+            for (size_t i = k + 1; i < e; ++i) {
+                if (IsWord(t_[i], "TABLE") && name == e)
+                    name = i + 1;
                 if (IsWord(t_[i], "ADD")) {
+                    table_ = catalog_ && name < i ? TableName(NameParts(name, i)) : std::string();
                     size_t c = Next(i + 1, e);
                     if (c < e && IsWord(t_[c], "COLUMN"))
                         c = Next(c + 1, e);
                     Column(c, e);
                     return;
                 }
+            }
         }
     }
 
@@ -126,6 +202,25 @@ private:
         }
     }
 
+    // The one word in a sized type's parentheses `open`, if it is one.
+    std::optional<std::string_view> SizeIn(size_t open) const {
+        const size_t n = Next(open + 1, close_[open]);
+        if (n >= close_[open] || t_[n].Kind != SqlTokenKind::Word ||
+            Next(n + 1, close_[open]) != close_[open])
+            return std::nullopt;
+        return t_[n].Text;
+    }
+
+    // The length a sized type's parentheses `open` give: none for (MAX) and
+    // anything but one whole number.
+    std::optional<int> LengthIn(size_t open) const {
+        const std::optional<std::string_view> size = SizeIn(open);
+        if (!size || size->size() > 9 || size->empty() ||
+            !std::all_of(size->begin(), size->end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return std::nullopt;
+        return std::stoi(std::string(*size));
+    }
+
     // One column definition: name, type, constraints.
     void Column(size_t b, size_t e) {
         size_t k = Next(b, e);
@@ -135,41 +230,68 @@ private:
             if (IsWord(t_[k], constraint))
                 return;
         const size_t type = Next(k + 1, e);
-        if (type >= e || t_[type].Kind != SqlTokenKind::Word || !IsTextType(t_[type].Text))
+        if (type >= e || t_[type].Kind != SqlTokenKind::Word)
             return;
-        for (size_t i = type; i < e; ++i)
-            if (IsWord(t_[i], "COLLATE"))
-                return;
+        const bool text = IsTextType(t_[type].Text);
+        if (!text && !IsLimitedType(t_[type].Text))
+            return;
         size_t end = type + 1;
+        std::optional<int> length;
         for (;;) {
             const size_t n = Next(end, e);
             if (n < e && t_[n].Kind == SqlTokenKind::Word && !EndsType(t_[n].Text)) {
                 end = n + 1;
             } else if (n < e && IsSymbol(t_[n], '(') && close_[n] != None && close_[n] < e) {
+                if (IsLimitedType(t_[type].Text))
+                    length = LengthIn(n);
+                // SQLite reads no (MAX): the type is declared without it.
+                if (const auto size = SizeIn(n); size && core::SameText(*size, "MAX"))
+                    for (size_t i = n; i <= close_[n]; ++i)
+                        dropped_.insert(i);
                 end = close_[n] + 1;
                 break;
             } else {
                 break;
             }
         }
-        insertBefore_.insert(end);
+        if (IsWord(t_[type], "SYSNAME"))
+            length = SysnameLength;
+        bool collated = false;
+        size_t last = end - 1; // the definition's last significant token
+        for (size_t i = type; i < e; ++i) {
+            collated = collated || IsWord(t_[i], "COLLATE");
+            if (!IsTrivia(t_[i]))
+                last = i;
+        }
+        if (text && !collated)
+            insertBefore_[end] += std::string(" COLLATE ") + TextColumnCollation;
+        if (length && catalog_ && !table_.empty())
+            insertBefore_[last + 1] += LengthCheck(table_, NameOf(t_[k]), t_[k].Text, *length);
     }
 
     const std::vector<SqlToken> t_;
-    std::vector<size_t> close_;     // per "(": its ")"
-    std::set<size_t> insertBefore_; // tokens the collation goes in front of
+    std::vector<size_t> close_;                  // per "(": its ")"
+    const std::string* catalog_;                 // the own database; null: no length checks
+    std::string table_;                          // the statement's table, catalog.schema.table
+    std::map<size_t, std::string> insertBefore_; // what goes in front of a token
+    std::set<size_t> dropped_;                   // tokens left out: the (MAX) of types
 };
+
+// Whether a text may declare columns: only CREATE TABLE and ALTER TABLE do.
+bool NamesTable(std::string_view sql) {
+    constexpr std::string_view Table = "table";
+    return std::search(sql.begin(), sql.end(), Table.begin(), Table.end(),
+                       [](char a, char b) { return (a | 0x20) == b; }) != sql.end();
+}
 
 } // namespace
 
 std::string CollateTextColumns(std::string_view sql) {
-    // Only CREATE TABLE and ALTER TABLE declare columns.
-    constexpr std::string_view Table = "table";
-    const auto found = std::search(sql.begin(), sql.end(), Table.begin(), Table.end(),
-                                   [](char a, char b) { return (a | 0x20) == b; });
-    if (found == sql.end())
-        return std::string(sql);
-    return Step(sql).Run();
+    return NamesTable(sql) ? Step(sql, nullptr).Run() : std::string(sql);
+}
+
+std::string DeclareColumns(std::string_view sql, const std::string& catalog) {
+    return NamesTable(sql) ? Step(sql, &catalog).Run() : std::string(sql);
 }
 
 } // namespace pelmora::db::sqlite
