@@ -34,7 +34,7 @@ void SeedCustomers(app::TDM_Main& dm, int n) {
                                   std::to_string(i) + "')");
         dm.CRM_Connection.Execute("INSERT INTO dbo.ADDRESS (ADR_GUID, ADR_GUID_CUS, ADR_CITY, "
                                   "ADR_POSTALCODE, ADR_STREET, ADR_HOUSENUMBER) VALUES ('A" +
-                                  guid + "', '" + guid +
+                                  guid.substr(1) + "', '" + guid +
                                   "', 'Łódź', '90-001', 'ul. Piotrkowska', '" + std::to_string(i) +
                                   "')");
         dm.CRM_Connection.Execute("INSERT INTO dbo.CUSTOMER_ORGANIZATION (CUO_GUID_CUS, "
