@@ -182,14 +182,15 @@ void TExchangeListQueue::SortByOrderKeys() {
     if (orderKeys_.empty())
         return; // the queue keeps the collection order
     // Items without an order key (a file whose key could not be read) last.
-    std::stable_sort(Items.begin(), Items.end(),
-                     [this](const std::unique_ptr<WorkItem>& a, const std::unique_ptr<WorkItem>& b) {
-                         const auto ka = orderKeys_.find(a.get());
-                         const auto kb = orderKeys_.find(b.get());
-                         if (ka == orderKeys_.end() || kb == orderKeys_.end())
-                             return ka != orderKeys_.end() && kb == orderKeys_.end();
-                         return ka->second < kb->second;
-                     });
+    std::stable_sort(
+        Items.begin(), Items.end(),
+        [this](const std::unique_ptr<WorkItem>& a, const std::unique_ptr<WorkItem>& b) {
+            const auto ka = orderKeys_.find(a.get());
+            const auto kb = orderKeys_.find(b.get());
+            if (ka == orderKeys_.end() || kb == orderKeys_.end())
+                return ka != orderKeys_.end() && kb == orderKeys_.end();
+            return ka->second < kb->second;
+        });
     orderKeys_.clear();
 }
 
@@ -267,8 +268,8 @@ bool TExchangeListQueue::CollectFromWorkDirectory() {
         }
         for (const fs::directory_entry& entry : it) {
             std::string name = entry.path().filename().string();
-            if (!HasXmlExtension(name) || (!ContainsRuleName(name, SourceName()) &&
-                                           !ContainsRuleName(name, TargetName())))
+            if (!HasXmlExtension(name) ||
+                (!ContainsRuleName(name, SourceName()) && !ContainsRuleName(name, TargetName())))
                 continue; // not this queue's file: never touched
             // The entry itself: a symbolic link is not followed.
             std::error_code typeError;
@@ -370,7 +371,8 @@ bool TExchangeListQueue::ExportSource(WorkItem& item) {
         return AfterExportOf(item);
     } catch (const std::exception& e) {
         // The object reports the failures it knows; this one it did not catch.
-        Log().AddError(core::Format(MsgStepFailed, {"eksportu", item.FileName, core::Trim(e.what())}));
+        Log().AddError(
+            core::Format(MsgStepFailed, {"eksportu", item.FileName, core::Trim(e.what())}));
         return false;
     } catch (...) {
         return false;
@@ -387,9 +389,8 @@ core::TStylesheetCache& TExchangeListQueue::StyleSheetCache() {
 
 bool TExchangeListQueue::TransformSource(WorkItem& item) {
     try {
-        core::TTransformationObject transformation(Log(), WorkDirectory(),
-                                                   Environment().TransformationDirectory(),
-                                                   StyleSheetCache());
+        core::TTransformationObject transformation(
+            Log(), WorkDirectory(), Environment().TransformationDirectory(), StyleSheetCache());
         transformation.SourceName = item.FileName;
         transformation.StyleSheetName = StyleSheetName();
         item.FileName = NewFileName(TargetName());
@@ -418,7 +419,8 @@ bool TExchangeListQueue::ImportTarget(WorkItem& item) {
         target->XmlFilePath = FilePath(item.FileName).string();
         return target->LoadFromXMLReported() && target->SaveToDB();
     } catch (const std::exception& e) {
-        Log().AddError(core::Format(MsgStepFailed, {"importu", item.FileName, core::Trim(e.what())}));
+        Log().AddError(
+            core::Format(MsgStepFailed, {"importu", item.FileName, core::Trim(e.what())}));
         return false;
     } catch (...) {
         return false;

@@ -34,8 +34,8 @@
 #include "exchange/ObjectListQueue.h"
 
 #include <cstddef>
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -203,9 +203,9 @@ private:
     core::TStylesheetCache& StyleSheetCache();
 
     TQueueDirection direction_;
-    std::unordered_set<TItemKey, ItemKeyHash> databaseKeys_; // keys of the database items
+    std::unordered_set<TItemKey, ItemKeyHash> databaseKeys_;      // keys of the database items
     std::unordered_map<const WorkItem*, std::int64_t> orderKeys_; // during the collection
-    std::unique_ptr<core::TStylesheetCache> ownStyleSheets_; // when the driver gave none
+    std::unique_ptr<core::TStylesheetCache> ownStyleSheets_;      // when the driver gave none
 };
 
 // The typed form of the pattern: TItem the work-item record, TSource and

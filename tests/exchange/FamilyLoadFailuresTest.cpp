@@ -56,21 +56,20 @@ TEST_F(FamilyLoadFailuresTest, ATruncatedTargetFileOfEveryFamilyIsNamedWithItsCa
         {"ERP_Naleznosc", "M2C_Naleznosc_CRM", 1,
          Runner<receivables::TM2CNaleznoscListQueue>("ERP_Naleznosc")},
         {"ERP_EXID_WydanieZMagazynu", "M2C_EXID_WydanieZMagazynu_CRM", 1,
-         Runner<warehouse::TM2CDokMagEXIDListQueue>(
-             "ERP_EXID_WydanieZMagazynu", zsUnDef, dmWydanieZMagazynu)},
+         Runner<warehouse::TM2CDokMagEXIDListQueue>("ERP_EXID_WydanieZMagazynu", zsUnDef,
+                                                    dmWydanieZMagazynu)},
         {"ERP_EXID_Faktura", "M2C_EXID_Faktura_CRM", 2,
-         Runner<sales::TM2CZlecenieSPEXIDListQueue>("ERP_EXID_Faktura",
-                                                                     zsFaktura)},
+         Runner<sales::TM2CZlecenieSPEXIDListQueue>("ERP_EXID_Faktura", zsFaktura)},
         {"ERP_Faktura", "M2C_Faktura_CRM", 2,
          Runner<sales::TM2CZlecenieSPListQueue>("ERP_Faktura", zsFaktura)},
         {"CRM_Faktura", "C2M_Faktura_ERP", 2,
          Runner<sales::TC2MZlecenieSPListQueue>("CRM_Faktura", zsFaktura)},
         {"ERP_WydanieZMagazynu", "M2C_WydanieZMagazynu_CRM", 2,
-         Runner<warehouse::TM2CDokMagListQueue>(
-             "ERP_WydanieZMagazynu", zsUnDef, dmWydanieZMagazynu)},
+         Runner<warehouse::TM2CDokMagListQueue>("ERP_WydanieZMagazynu", zsUnDef,
+                                                dmWydanieZMagazynu)},
         {"CRM_WydanieZMagazynu", "C2M_WydanieZMagazynu_ERP", 2,
-         Runner<warehouse::TC2MDokMagListQueue>(
-             "CRM_WydanieZMagazynu", zsUnDef, dmWydanieZMagazynu)},
+         Runner<warehouse::TC2MDokMagListQueue>("CRM_WydanieZMagazynu", zsUnDef,
+                                                dmWydanieZMagazynu)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.RulesEntry);

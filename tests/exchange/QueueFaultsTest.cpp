@@ -87,8 +87,7 @@ TEST_F(QueueFaultsTest, EverySaveFailureNamesItsRecordItsFileAndTheCause) {
 }
 
 TEST_F(QueueFaultsTest, ANameWithBothRuleNamesIsRefusedAndTheFileStaysAsItWas) {
-    const std::string both =
-        std::string(TestSourceName) + "__" + TestTargetName + "__{D}.xml";
+    const std::string both = std::string(TestSourceName) + "__" + TestTargetName + "__{D}.xml";
     PutSourceFile(both, "8", "Oba znaczniki");
     const std::string bytes = test::ReadFileBytes(WorkDir() / both);
     PutTargetFile(std::string(TestTargetName) + "__{E}.xml", "9", "Zwykły plik");
@@ -136,9 +135,9 @@ TEST_F(QueueFaultsTest, OnlyRegularFilesAreReadOtherEntriesAreNamedInAWarning) {
     EXPECT_EQ(CrmProducts(), std::vector<std::string>{"32=Zwykły"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        EXPECT_TRUE(Logged(LogLevel::Warning, "Pozycja " + c.Name +
-                                                  " w katalogu roboczym nie jest zwykłym plikiem (" +
-                                                  c.Kind + ") i została pominięta"));
+        EXPECT_TRUE(Logged(LogLevel::Warning,
+                           "Pozycja " + c.Name + " w katalogu roboczym nie jest zwykłym plikiem (" +
+                               c.Kind + ") i została pominięta"));
         EXPECT_TRUE(fs::exists(fs::symlink_status(WorkDir() / c.Name))) << "left as it was";
     }
     EXPECT_TRUE(Entries(LogLevel::Error).empty()) << ::testing::PrintToString(Errors());
@@ -183,8 +182,7 @@ TEST_F(QueueFaultsTest, AWorkFileThatCannotBeRemovedFailsItsItemAndStays) {
     EXPECT_EQ(CrmProducts(), std::vector<std::string>{"42=Z pliku"});
     EXPECT_EQ(WorkFiles(), std::vector<std::string>{target});
     EXPECT_TRUE(Logged(LogLevel::Error, "Nie można usunąć pliku " + target +
-                                            " z katalogu roboczego:\r\n   " +
-                                            std::strerror(EPERM)))
+                                            " z katalogu roboczego:\r\n   " + std::strerror(EPERM)))
         << ::testing::PrintToString(Errors());
 }
 
@@ -226,7 +224,8 @@ TEST_F(QueueFaultsTest, ItemsThatMeetALockTimeOutInARowStopTheQueueThoughReadsSu
 
     const Outcome o = RunQueue(*NewLookupFirstQueue());
     EXPECT_EQ(o, (Outcome{6, 0, exchange::LockTimeoutsToStop}));
-    const auto locked = EntriesWith(LogLevel::Error, "Baza danych jest zablokowana przez inny proces");
+    const auto locked =
+        EntriesWith(LogLevel::Error, "Baza danych jest zablokowana przez inny proces");
     EXPECT_EQ(locked.size(), 1u);
     EXPECT_EQ(PendingCount(), 6 - exchange::LockTimeoutsToStop) << "the rest waits in the database";
 

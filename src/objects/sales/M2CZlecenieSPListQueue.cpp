@@ -1,9 +1,9 @@
 #include "objects/sales/M2CZlecenieSPListQueue.h"
 
-#include "exchange/DataModule.h"
-#include "exchange/ExchangeContext.h"
 #include "core/SystemFormats.h"
 #include "core/Text.h"
+#include "exchange/DataModule.h"
+#include "exchange/ExchangeContext.h"
 #include "objects/sales/DM_ZlecenieSP.h"
 
 namespace pelmora::objects::sales {
