@@ -92,6 +92,9 @@ public:
     // Statements in a row (queries, procedures, commands, begin and commit)
     // that failed on a lock time-out; 0 again after any that did not.
     int ConsecutiveLockTimeouts() const { return consecutiveLockTimeouts_; }
+    // Statements that failed on a lock time-out since the connection was made;
+    // it only grows, so a caller can tell whether a series of steps met one.
+    uint64_t LockTimeoutCount() const { return lockTimeoutCount_; }
     // Runs `statement` on this connection and keeps the count above.
     template <class F> decltype(auto) Counted(F&& statement) {
         try {
@@ -104,8 +107,9 @@ public:
                 return result;
             }
         } catch (const DbError& e) {
-            consecutiveLockTimeouts_ =
-                e.Kind() == DbErrorKind::LockTimeout ? consecutiveLockTimeouts_ + 1 : 0;
+            const bool lockTimeout = e.Kind() == DbErrorKind::LockTimeout;
+            consecutiveLockTimeouts_ = lockTimeout ? consecutiveLockTimeouts_ + 1 : 0;
+            lockTimeoutCount_ += lockTimeout ? 1 : 0;
             throw;
         }
     }
@@ -115,6 +119,7 @@ private:
     std::string connectionString_;
     uint64_t generation_ = 0;
     int consecutiveLockTimeouts_ = 0;
+    uint64_t lockTimeoutCount_ = 0; // lock time-outs since construction
     std::map<std::string, Procedure> procedures_; // key: upper-case name
 };
 

@@ -27,6 +27,17 @@ constexpr const char* MsgStepFailed = "Błąd %s pliku %s:\r\n   %s";
 // An object raised while it read a leftover file's key: the collection fails.
 constexpr const char* MsgFileUnreadable =
     "Błąd odczytu pliku %s podczas zbierania obiektów z katalogu roboczego:\r\n   %s";
+// A name that holds both rule names of the queue: which side it is cannot
+// be told, so it is neither read nor deleted.
+constexpr const char* MsgTwoRuleNames =
+    "Nazwa pliku %s w katalogu roboczym zawiera zarówno nazwę plików źródłowych (%s), jak i "
+    "docelowych (%s); plik pozostaje nietknięty i nie jest przetwarzany";
+// An entry of the work directory with a rule name that is no regular file:
+// its name and what it is. It is neither read nor followed.
+constexpr const char* MsgNotARegularFile =
+    "Pozycja %s w katalogu roboczym nie jest zwykłym plikiem (%s) i została pominięta";
+// A work file that cannot be removed: its name and the cause.
+constexpr const char* MsgDeleteFailed = "Nie można usunąć pliku %s z katalogu roboczego:\r\n   %s";
 // The work directory cannot be listed: nothing is collected or written.
 constexpr const char* MsgNoWorkDirectory =
     "Brak katalogu roboczego:\r\n   %s\r\nPrzetwarzanie obiektu przerwane";
@@ -50,6 +61,31 @@ bool HasXmlExtension(const std::string& name) {
     return name.size() >= XmlExtension.size() &&
            core::SameText(std::string_view(name).substr(name.size() - XmlExtension.size()),
                           XmlExtension);
+}
+
+// What a work-directory entry that is no regular file is, in words.
+const char* EntryKindText(fs::file_type type) {
+    switch (type) {
+    case fs::file_type::symlink:
+        return "dowiązanie symboliczne";
+    case fs::file_type::directory:
+        return "katalog";
+    case fs::file_type::fifo:
+        return "kolejka FIFO";
+    case fs::file_type::block:
+    case fs::file_type::character:
+        return "urządzenie";
+    case fs::file_type::socket:
+        return "gniazdo";
+    default:
+        return "nieznany rodzaj";
+    }
+}
+
+// Whether `path` is a regular file itself, not a link to one.
+bool IsRegularFile(const fs::path& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() == fs::file_type::regular && !ec;
 }
 
 bool AllEmpty(const TItemKey& key) {
@@ -125,7 +161,41 @@ bool TExchangeListQueue::CollectItems() {
         Log().AddError(core::Format(MsgNoFileNames, {Rules.ObjectName}));
         return false;
     }
-    return CollectFromDatabase(*query) && CollectFromWorkDirectory();
+    if (!CollectFromDatabase(*query))
+        return false;
+    orderKeys_.clear();
+    const int count = std::min(DatabaseItemCount, static_cast<int>(Items.size()));
+    for (int i = 0; i < count; ++i)
+        NoteOrderKey(*Items[static_cast<size_t>(i)], DatabaseKeyOf(*Items[static_cast<size_t>(i)]));
+    if (!CollectFromWorkDirectory())
+        return false;
+    SortByOrderKeys();
+    return true;
+}
+
+void TExchangeListQueue::NoteOrderKey(const WorkItem& item, const TItemKey& key) {
+    if (const std::optional<std::int64_t> order = OrderKey(key))
+        orderKeys_[&item] = *order;
+}
+
+void TExchangeListQueue::SortByOrderKeys() {
+    if (orderKeys_.empty())
+        return; // the queue keeps the collection order
+    // Items without an order key (a file whose key could not be read) last.
+    std::stable_sort(
+        Items.begin(), Items.end(),
+        [this](const std::unique_ptr<WorkItem>& a, const std::unique_ptr<WorkItem>& b) {
+            const auto ka = orderKeys_.find(a.get());
+            const auto kb = orderKeys_.find(b.get());
+            if (ka == orderKeys_.end() || kb == orderKeys_.end())
+                return ka != orderKeys_.end() && kb == orderKeys_.end();
+            return ka->second < kb->second;
+        });
+    orderKeys_.clear();
+}
+
+std::optional<std::int64_t> TExchangeListQueue::OrderKey(const TItemKey&) const {
+    return std::nullopt;
 }
 
 void TExchangeListQueue::Process() {
@@ -143,10 +213,9 @@ bool TExchangeListQueue::RunItem(int index) {
     case StageSourceFile:
         return RunFromSourceFile(item);
     case StageTargetFile:
-        if (!ImportTarget(item))
-            return false;
-        DeleteWorkFile(item.FileName);
-        return true;
+        // A file that stays after its import fails the item: the record is in
+        // the target already, and the next run takes the file up again.
+        return ImportTarget(item) && DeleteWorkFile(item.FileName);
     default:
         return false;
     }
@@ -188,7 +257,8 @@ bool TExchangeListQueue::IsDatabaseItem(const TItemKey& key) {
 bool TExchangeListQueue::CollectFromWorkDirectory() {
     Log().AddInfo(MsgFilesStart);
     const fs::path dir = WorkDirectory();
-    std::vector<std::string> names;
+    // The XML entries with a rule name of the queue and what they are.
+    std::vector<std::pair<std::string, fs::file_type>> entries;
     try {
         std::error_code ec;
         fs::directory_iterator it(dir, ec);
@@ -197,28 +267,35 @@ bool TExchangeListQueue::CollectFromWorkDirectory() {
             return false;
         }
         for (const fs::directory_entry& entry : it) {
-            std::error_code typeError;
-            if (!entry.is_regular_file(typeError))
-                continue;
             std::string name = entry.path().filename().string();
-            if (HasXmlExtension(name))
-                names.push_back(std::move(name));
+            if (!HasXmlExtension(name) ||
+                (!ContainsRuleName(name, SourceName()) && !ContainsRuleName(name, TargetName())))
+                continue; // not this queue's file: never touched
+            // The entry itself: a symbolic link is not followed.
+            std::error_code typeError;
+            const fs::file_type type = entry.symlink_status(typeError).type();
+            entries.emplace_back(std::move(name), typeError ? fs::file_type::unknown : type);
         }
     } catch (...) {
         Log().AddError(core::Format(MsgNoWorkDirectory, {dir.string()}));
         return false;
     }
     // Name order, so the order of the file items does not depend on the file system.
-    std::sort(names.begin(), names.end());
+    std::sort(entries.begin(), entries.end());
 
     IndexDatabaseItems();
     int added = 0;
-    for (const std::string& name : names) {
-        for (const std::uint8_t stage : {StageSourceFile, StageTargetFile}) {
-            const std::string& ruleName = stage == StageSourceFile ? SourceName() : TargetName();
-            if (!ContainsRuleName(name, ruleName))
-                continue;
-            const TCollectResult result = CollectFile(name, stage);
+    for (const auto& [name, type] : entries) {
+        const bool source = ContainsRuleName(name, SourceName());
+        const bool target = ContainsRuleName(name, TargetName());
+        if (type != fs::file_type::regular) {
+            // A FIFO would block the reading, a link could lead anywhere.
+            Log().AddWarning(core::Format(MsgNotARegularFile, {name, EntryKindText(type)}));
+        } else if (source && target) {
+            Log().AddError(core::Format(MsgTwoRuleNames, {name, SourceName(), TargetName()}));
+        } else {
+            const TCollectResult result =
+                CollectFile(name, source ? StageSourceFile : StageTargetFile);
             if (result == TCollectResult::Failed)
                 return false;
             if (result == TCollectResult::Added)
@@ -235,9 +312,8 @@ bool TExchangeListQueue::CollectFromWorkDirectory() {
 
 TExchangeListQueue::TCollectResult TExchangeListQueue::CollectFile(const std::string& name,
                                                                    std::uint8_t stage) {
-    // The file may be gone: deleted above as the source file of a database item.
-    std::error_code ec;
-    if (!fs::is_regular_file(FilePath(name), ec))
+    // The file may be gone since the listing.
+    if (!IsRegularFile(FilePath(name)))
         return TCollectResult::Skipped;
     std::unique_ptr<WorkItem> item = NewItem();
     item->Stage = stage;
@@ -255,9 +331,11 @@ TExchangeListQueue::TCollectResult TExchangeListQueue::CollectFile(const std::st
     }
     if (IsDatabaseItem(key)) {
         // The record is pending again: it goes through the whole chain afresh.
+        // A file that cannot be removed is no item either (an error entry).
         DeleteWorkFile(name);
         return TCollectResult::Skipped;
     }
+    NoteOrderKey(*item, key);
     Items.push_back(std::move(item));
     return TCollectResult::Added;
 }
@@ -288,12 +366,13 @@ bool TExchangeListQueue::ExportSource(WorkItem& item) {
         source->XmlFilePath = FilePath(item.FileName).string();
         if (!source->LoadFromDB())
             return false;
-        if (!source->SaveToXML())
+        if (!source->SaveToXMLReported(RecordText(item)))
             return false;
         return AfterExportOf(item);
     } catch (const std::exception& e) {
         // The object reports the failures it knows; this one it did not catch.
-        Log().AddError(core::Format(MsgStepFailed, {"eksportu", item.FileName, core::Trim(e.what())}));
+        Log().AddError(
+            core::Format(MsgStepFailed, {"eksportu", item.FileName, core::Trim(e.what())}));
         return false;
     } catch (...) {
         return false;
@@ -310,9 +389,8 @@ core::TStylesheetCache& TExchangeListQueue::StyleSheetCache() {
 
 bool TExchangeListQueue::TransformSource(WorkItem& item) {
     try {
-        core::TTransformationObject transformation(Log(), WorkDirectory(),
-                                                   Environment().TransformationDirectory(),
-                                                   StyleSheetCache());
+        core::TTransformationObject transformation(
+            Log(), WorkDirectory(), Environment().TransformationDirectory(), StyleSheetCache());
         transformation.SourceName = item.FileName;
         transformation.StyleSheetName = StyleSheetName();
         item.FileName = NewFileName(TargetName());
@@ -332,17 +410,17 @@ bool TExchangeListQueue::TransformSource(WorkItem& item) {
 bool TExchangeListQueue::ImportTarget(WorkItem& item) {
     try {
         // LoadFromXML reads nothing from a missing file and succeeds, so the
-        // target would write an empty record: the file of a name with both
-        // rule names is gone once its stage 1 item has run.
-        std::error_code ec;
-        if (item.FileName.empty() || !fs::is_regular_file(FilePath(item.FileName), ec))
+        // target would write an empty record for a file gone since the
+        // collection; nor is a link put in its place followed.
+        if (item.FileName.empty() || !IsRegularFile(FilePath(item.FileName)))
             return false;
         std::unique_ptr<TInterfaceObject> target = NewTargetObject();
         Prepare(*target, false);
         target->XmlFilePath = FilePath(item.FileName).string();
-        return target->LoadFromXML() && target->SaveToDB();
+        return target->LoadFromXMLReported() && target->SaveToDB();
     } catch (const std::exception& e) {
-        Log().AddError(core::Format(MsgStepFailed, {"importu", item.FileName, core::Trim(e.what())}));
+        Log().AddError(
+            core::Format(MsgStepFailed, {"importu", item.FileName, core::Trim(e.what())}));
         return false;
     } catch (...) {
         return false;
@@ -366,21 +444,39 @@ bool TExchangeListQueue::TransformAndImport(WorkItem& item) {
     const std::string sourceFile = item.FileName;
     if (!TransformSource(item))
         return false; // the source file stays
-    DeleteWorkFile(sourceFile);
+    if (!DeleteWorkFile(sourceFile)) {
+        // Both files would be items of the next run, the record imported
+        // twice: the new target file goes, the source file is the item's
+        // checkpoint as before the transformation.
+        DeleteWorkFile(item.FileName);
+        return false;
+    }
     ProcessEvents();
     if (StopRequested())
         return false; // the target file stays
     if (!ImportTarget(item))
         return false; // the target file stays
-    DeleteWorkFile(item.FileName);
-    return true;
+    // The record is in the target; a target file that stays fails the item
+    // (the next run takes it up again as a stage 2 item).
+    return DeleteWorkFile(item.FileName);
 }
 
-void TExchangeListQueue::DeleteWorkFile(const std::string& fileName) const {
+bool TExchangeListQueue::DeleteWorkFile(const std::string& fileName) const {
     if (fileName.empty())
-        return;
-    std::error_code ec; // a failed delete is not checked
-    fs::remove(FilePath(fileName), ec);
+        return true;
+    std::error_code ec;
+    fs::remove(FilePath(fileName), ec); // a file that is not there is no failure
+    if (!ec)
+        return true;
+    Log().AddError(core::Format(MsgDeleteFailed, {fileName, ec.message()}));
+    return false;
+}
+
+std::string TExchangeListQueue::RecordText(const WorkItem& item) const {
+    std::string text;
+    for (const std::string& part : DatabaseKeyOf(item))
+        text += (text.empty() ? "" : ", ") + part;
+    return text;
 }
 
 } // namespace pelmora::exchange

@@ -34,10 +34,13 @@
 #include "exchange/ObjectListQueue.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -72,7 +75,7 @@ public:
 
     // The items of the current Process call; the DatabaseItemCount items from
     // the database stand at the front, in query order, then the file items in
-    // name order.
+    // name order; a queue that supplies OrderKey has them sorted by it.
     std::vector<std::unique_ptr<WorkItem>> Items;
     int DatabaseItemCount = 0;
 
@@ -103,11 +106,14 @@ public:
     // a database failure gets an error entry with its cause.
     virtual bool CollectFromDatabase(db::Query& query);
     // Appends a stage 1 item per XML file whose name contains the source name
-    // and a stage 2 item per one whose name contains the target name (both
-    // for a name that holds both), unless the file's key is that of a
-    // database item, in which case the file is deleted. False when the
-    // directory cannot be listed, after a stop, or when an object's
-    // LoadFromXML raised while its key was read (an error entry names the file).
+    // and a stage 2 item per one whose name contains the target name, unless
+    // the file's key is that of a database item, in which case the file is
+    // deleted. Only regular files are read: another entry with a rule name (a
+    // symbolic link, a directory, a FIFO, a device) gets a warning; a name
+    // that holds both rule names gets an error entry; both stay untouched.
+    // False when the directory cannot be listed, after a stop, or when an
+    // object's LoadFromXML raised while its key was read (an error entry
+    // names the file).
     bool CollectFromWorkDirectory();
     // Whether `key` is that of one of the DatabaseItemCount database items;
     // no as soon as a stop is requested. A key of empty texts only (a file
@@ -120,7 +126,8 @@ public:
     // The target object from the item's file into the target database; false
     // when the file is not there (nothing would be read but an empty record).
     virtual bool ImportTarget(WorkItem& item);
-    // Stage 0: export, transform, import, deleting each file after the next stage.
+    // Stage 0: export, transform, import, deleting each file after the next
+    // stage; a file that cannot be deleted fails the item.
     bool RunFromDatabase(WorkItem& item);
     // Stage 1: transform, import, deleting each file after the next stage.
     bool RunFromSourceFile(WorkItem& item);
@@ -167,6 +174,11 @@ protected:
     virtual TItemKey TargetKeyOf(const TInterfaceObject& target) const = 0;
     // After a successful LoadFromDB and SaveToXML; its result is the export's.
     virtual bool AfterExportOf(WorkItem& item) = 0;
+    // The place of a record among records that depend on each other, from its
+    // key (a database item's key, a file's key); the items are run in the
+    // order of these numbers, stably, those without one last. The base gives
+    // none: the queue keeps the collection order.
+    virtual std::optional<std::int64_t> OrderKey(const TItemKey& key) const;
 
 private:
     // Steps 3 to 6 of a stage 0 item: transform, delete the source file,
@@ -179,12 +191,21 @@ private:
     TCollectResult CollectFile(const std::string& name, std::uint8_t stage);
     // The keys of the database items, indexed once per collection.
     void IndexDatabaseItems();
-    void DeleteWorkFile(const std::string& fileName) const;
+    // Removes a work file; false (with an error entry naming the file and the
+    // cause) when it stays. A file that is not there is no failure.
+    bool DeleteWorkFile(const std::string& fileName) const;
+    // The item's key texts, as a failure names the record.
+    std::string RecordText(const WorkItem& item) const;
+    // Keeps the item's order key, if the queue gives one for `key`.
+    void NoteOrderKey(const WorkItem& item, const TItemKey& key);
+    // Items by their order keys (stable), when the queue gave any.
+    void SortByOrderKeys();
     core::TStylesheetCache& StyleSheetCache();
 
     TQueueDirection direction_;
-    std::unordered_set<TItemKey, ItemKeyHash> databaseKeys_; // keys of the database items
-    std::unique_ptr<core::TStylesheetCache> ownStyleSheets_; // when the driver gave none
+    std::unordered_set<TItemKey, ItemKeyHash> databaseKeys_;      // keys of the database items
+    std::unordered_map<const WorkItem*, std::int64_t> orderKeys_; // during the collection
+    std::unique_ptr<core::TStylesheetCache> ownStyleSheets_;      // when the driver gave none
 };
 
 // The typed form of the pattern: TItem the work-item record, TSource and

@@ -1,9 +1,14 @@
 #include "exchange/InterfaceObject.h"
 
 #include "core/ClassBuilder.h"
+#include "core/DurableFile.h"
+#include "core/Log.h"
+#include "core/Text.h"
 #include "core/XMLSerializer.h"
 #include "exchange/DataModule.h"
 
+#include <exception>
+#include <filesystem>
 #include <memory>
 
 namespace pelmora::exchange {
@@ -13,6 +18,24 @@ namespace {
 // The serializer of every exchange file (the settings CreateSerializer gives).
 std::unique_ptr<core::TXMLSerializer> NewSerializer() {
     return core::CreateProgramSerializer(nullptr);
+}
+
+// An exchange file that cannot be read: the file's name and the cause.
+constexpr const char* MsgUnreadableFile = "Nie można odczytać pliku wymiany %s: %s";
+// A record whose exchange file cannot be written: the record's key, the
+// file's name and the cause.
+constexpr const char* MsgUnwritableFile = "Nie można zapisać rekordu %s do pliku wymiany %s: %s";
+// The cause of a failure that left no words (a follow-up step that gave false).
+constexpr const char* UnknownCause = "przyczyna nieznana";
+
+// The cause of a caught failure, trimmed.
+std::string CauseOf(const std::exception& e) {
+    const std::string cause = core::Trim(e.what());
+    return cause.empty() ? std::string(UnknownCause) : cause;
+}
+
+std::string BareName(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
 }
 
 [[noreturn]] void NotOverridden(std::string_view operation) {
@@ -43,25 +66,83 @@ bool TInterfaceObject::SaveToDB() {
 }
 
 bool TInterfaceObject::StandardLoadFromXML() {
+    xmlFailure_.clear();
     try {
         std::unique_ptr<core::TXMLSerializer> serializer = NewSerializer();
         // A missing file keeps the empty document: nothing is read.
         serializer->LoadFromFile(XmlFilePath);
         serializer->LoadObject(this, ClassName());
         return true;
+    } catch (const std::exception& e) {
+        xmlFailure_ = CauseOf(e);
+        return false;
     } catch (...) {
+        xmlFailure_ = UnknownCause;
         return false;
     }
 }
 
 bool TInterfaceObject::StandardSaveToXML() {
+    xmlFailure_.clear();
     try {
         std::unique_ptr<core::TXMLSerializer> serializer = NewSerializer();
         serializer->SaveObject(this, ClassName());
-        return serializer->SaveToFile(XmlFilePath);
+        const std::string path = core::Trim(XmlFilePath);
+        if (path.empty()) {
+            xmlFailure_ = "brak nazwy pliku";
+            return false;
+        }
+        // The serializer's SaveToFile writes the same way but keeps the cause
+        // to itself; a full disk must be named in the log.
+        core::WriteFileDurably(path, serializer->DocumentBytes(), core::WriteMode::Replace);
+        return true;
+    } catch (const std::exception& e) {
+        xmlFailure_ = CauseOf(e);
+        return false;
     } catch (...) {
+        xmlFailure_ = UnknownCause;
         return false;
     }
+}
+
+core::TLog* TInterfaceObject::LogOrNull() const {
+    return Context != nullptr ? Context->Log : nullptr;
+}
+
+void TInterfaceObject::ReportUnlessReported(core::TLog* log, size_t mark, const std::string& text) {
+    if (log == nullptr)
+        return;
+    const std::vector<core::LogEntry>& entries = log->Entries();
+    for (size_t i = mark; i < entries.size(); ++i)
+        if (entries[i].Level == core::LogLevel::Error)
+            return;
+    log->AddError(text);
+}
+
+std::string TInterfaceObject::FailureText() const {
+    return xmlFailure_.empty() ? std::string(UnknownCause) : xmlFailure_;
+}
+
+bool TInterfaceObject::LoadFromXMLReported() {
+    xmlFailure_.clear();
+    core::TLog* log = LogOrNull();
+    const size_t mark = log != nullptr ? log->Entries().size() : 0;
+    if (LoadFromXML())
+        return true;
+    ReportUnlessReported(log, mark,
+                         core::Format(MsgUnreadableFile, {BareName(XmlFilePath), FailureText()}));
+    return false;
+}
+
+bool TInterfaceObject::SaveToXMLReported(const std::string& record) {
+    xmlFailure_.clear();
+    core::TLog* log = LogOrNull();
+    const size_t mark = log != nullptr ? log->Entries().size() : 0;
+    if (SaveToXML())
+        return true;
+    ReportUnlessReported(
+        log, mark, core::Format(MsgUnwritableFile, {record, BareName(XmlFilePath), FailureText()}));
+    return false;
 }
 
 const TExchangeContext& TInterfaceObject::Ctx() const {

@@ -19,6 +19,7 @@
 #include "exchange/DataModule.h"
 #include "exchange/ExchangeContext.h"
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -60,16 +61,30 @@ public:
     virtual bool LoadFromDB();
     virtual bool SaveToDB();
 
+    // LoadFromXML as the queues call it: when it fails without an error entry
+    // of its class, one entry names the file and the cause, so an unreadable
+    // exchange file of any class is reported exactly once.
+    bool LoadFromXMLReported();
+    // SaveToXML as the queues call it: when it fails without an error entry of
+    // its class, one entry names `record` (the work item's key), the file and
+    // the cause.
+    bool SaveToXMLReported(const std::string& record);
+
+    // Why the last standard LoadFromXML or SaveToXML failed (the system's or
+    // the parser's words); empty after a success.
+    const std::string& XmlFailure() const { return xmlFailure_; }
+
 protected:
     // The standard LoadFromXML: a serializer from CreateSerializer loads
     // XmlFilePath and this object is read from the "class" element whose class
     // name and name are both its class name. A missing file reads nothing and
     // gives true; any failure on the way (not well-formed XML, a value that
-    // cannot be set) gives false without a log entry.
+    // cannot be set) gives false without a log entry, its cause in XmlFailure.
     bool StandardLoadFromXML();
     // The standard SaveToXML: this object written as a "class" element named
-    // after its class below the root, the document saved to XmlFilePath; false
-    // when anything failed (no log entry). A class's follow-up step comes after.
+    // after its class below the root, the document saved durably to
+    // XmlFilePath; false when anything failed (no log entry, the cause in
+    // XmlFailure). A class's follow-up step comes after.
     bool StandardSaveToXML();
 
     // What the context holds; each raises EInterfaceObjectError when the
@@ -85,6 +100,17 @@ protected:
     // Raises EInterfaceObjectError "Funkcja <class>.<operation> nie jest
     // zaimplementowana", for the operations a class does not support.
     [[noreturn]] void NotImplemented(std::string_view operation) const;
+
+private:
+    // The object's log, null when it was given none.
+    core::TLog* LogOrNull() const;
+    // Adds `text` as an error entry unless an error entry was added to `log`
+    // after its first `mark` entries (the class reported the failure itself).
+    static void ReportUnlessReported(core::TLog* log, size_t mark, const std::string& text);
+    // XmlFailure, or words that say the cause is not known.
+    std::string FailureText() const;
+
+    std::string xmlFailure_; // cause of the last failed standard XML operation
 };
 
 // The text NotImplemented raises.

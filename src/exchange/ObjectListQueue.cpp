@@ -17,9 +17,9 @@ constexpr const char* MsgDatabaseStart = "Rozpoczęcie zbierania obiektów z baz
 constexpr const char* MsgDatabaseEnd = "Zakończenie zbierania obiektów z bazy danych";
 // The database refused the collection query: the cause, so the operator sees why.
 constexpr const char* MsgDatabaseFailed = "Błąd zbierania obiektów z bazy danych:\r\n   %s";
-// A connection kept timing out on locks: the queue stops, its items wait for the next run.
+// Items in a row met lock time-outs: the queue stops, its items wait for the next run.
 constexpr const char* MsgLockedDatabase =
-    "Baza danych jest zablokowana przez inny proces (%d kolejne przekroczenia czasu "
+    "Baza danych jest zablokowana przez inny proces (%d kolejne elementy przekroczyły czas "
     "oczekiwania na blokadę)\r\nPrzetwarzanie obiektu %s przerwane; pozostałe elementy zostaną "
     "przetworzone w następnym przebiegu";
 
@@ -45,11 +45,12 @@ const TExchangeContext& TObjectListQueue::ObjectContext() const {
     return env_.ObjectContext();
 }
 
-db::Connection* TObjectListQueue::LockedConnection() const {
-    for (db::Connection* c : {CrmConnection, ErpConnection})
-        if (c != nullptr && c->ConsecutiveLockTimeouts() >= LockTimeoutsToStop)
-            return c;
-    return nullptr;
+std::uint64_t TObjectListQueue::LockTimeouts() const {
+    std::uint64_t count = 0;
+    for (const db::Connection* c : {CrmConnection, ErpConnection})
+        if (c != nullptr)
+            count += c->LockTimeoutCount();
+    return count;
 }
 
 void TObjectListQueue::RunPattern() {
@@ -60,14 +61,20 @@ void TObjectListQueue::RunPattern() {
     }
     const int count = ItemCount();
     Progress().StartElementProgress(count);
+    // Items in a row that met a lock time-out. Counted per item: a step that
+    // succeeds after a time-out (a read, which a write lock does not block)
+    // must not hide that the item waited and failed.
+    int lockedItems = 0;
     for (int i = 0; i < count; ++i) {
         Progress().ShowElement(i + 1);
+        const std::uint64_t timeoutsBefore = LockTimeouts();
         bool ok = false;
         try {
             ok = RunItem(i);
         } catch (...) {
             ok = false;
         }
+        lockedItems = LockTimeouts() != timeoutsBefore ? lockedItems + 1 : 0;
         if (ok)
             Progress().ElementProcessed();
         else
@@ -76,9 +83,8 @@ void TObjectListQueue::RunPattern() {
         ProcessEvents();
         if (StopRequested())
             break;
-        if (const db::Connection* locked = LockedConnection()) {
-            Log().AddError(
-                core::Format(MsgLockedDatabase, {locked->ConsecutiveLockTimeouts(), Rules.ObjectName}));
+        if (lockedItems >= LockTimeoutsToStop) {
+            Log().AddError(core::Format(MsgLockedDatabase, {lockedItems, Rules.ObjectName}));
             break;
         }
     }

@@ -50,7 +50,7 @@ struct WorkItem {
 // The count line of every collection step (database and work directory).
 inline constexpr const char* ItemCountText = "Liczba elementów: %d";
 
-// Consecutive lock time-outs on one connection after which a queue stops:
+// Items in a row whose steps met a lock time-out, after which a queue stops:
 // the database is held by someone else, and every further item would wait
 // out the time-out too. Its items stay for the next run.
 inline constexpr int LockTimeoutsToStop = 3;
@@ -99,9 +99,11 @@ protected:
     // counts) and nothing runs. Otherwise StartElementProgress with ItemCount(),
     // and for each item: ShowElement, RunItem, ElementProcessed or
     // ElementNotProcessed, StepElement, pending events; the loop ends after a
-    // stop request, or with one error entry once a connection has had
-    // LockTimeoutsToStop lock time-outs in a row. A failed item never stops it;
-    // a failure raised by RunItem counts as a failed item.
+    // stop request, or with one error entry once LockTimeoutsToStop items in a
+    // row met a lock time-out on either connection (an item counts once,
+    // however many of its statements timed out; an item without one starts
+    // the count afresh). A failed item never stops it; a failure raised by
+    // RunItem counts as a failed item.
     void RunPattern();
     virtual bool Collect() { return false; }
     virtual int ItemCount() const { return 0; }
@@ -119,8 +121,8 @@ protected:
                      int& rowCount, const std::string& startText = {});
 
 private:
-    // The connection whose consecutive lock time-outs stop the queue; null when none.
-    db::Connection* LockedConnection() const;
+    // The lock time-outs both connections have met so far.
+    std::uint64_t LockTimeouts() const;
 
     TQueueEnvironment& env_;
 };

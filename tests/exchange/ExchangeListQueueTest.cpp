@@ -143,40 +143,37 @@ TEST_F(ListQueueTest, WorkDirectoryEntriesByRuleNameInNameOrder) {
     PutSourceFile(std::string(TestSourceName) + "__{A}.XML", "10", "Wielkie litery");
     PutSourceFile("Inny__{E}.xml", "11", "Obcy plik");
     PutSourceFile(std::string(TestSourceName) + "__{F}.txt", "12", "Nie XML");
-    std::filesystem::create_directory(WorkDir() / (std::string(TestSourceName) + "__{G}.xml"));
+    const std::string dir = std::string(TestSourceName) + "__{G}.xml";
+    std::filesystem::create_directory(WorkDir() / dir);
 
     auto q = NewTestQueue();
     ASSERT_TRUE(q->CollectItems());
     std::vector<std::string> got;
     for (const auto& item : q->Items)
         got.push_back(std::to_string(item->Stage) + " " + item->FileName);
-    // Byte order of the names: "ERP_Test_C..." before "ERP_Test__...".
+    // Byte order of the names; a name with both rule names is no item.
     const std::vector<std::string> expected = {
-        "1 " + both,
-        "2 " + both,
         "1 " + std::string(TestSourceName) + "__{A}.XML",
         "1 " + std::string(TestSourceName) + "__{B}.xml",
     };
     EXPECT_EQ(got, expected);
+    EXPECT_TRUE(LoggedPart(LogLevel::Error, "Nazwa pliku " + both + " w katalogu roboczym "));
+    EXPECT_TRUE(LoggedPart(LogLevel::Warning, "Pozycja " + dir + " w katalogu roboczym"));
     EXPECT_EQ(WorkFiles().size(), 6u) << "files of no rule name are never touched";
 }
 
-TEST_F(ListQueueTest, FileWithBothRuleNamesNeverImportsAnEmptyRecord) {
+TEST_F(ListQueueTest, FileWithBothRuleNamesIsNeitherReadNorDeleted) {
     const std::string both = std::string(TestSourceName) + "_" + TestTargetName + "__{D}.xml";
     {
-        SCOPED_TRACE("stage 1 runs first and takes the file away from the stage 2 item");
+        SCOPED_TRACE("no stage takes the file");
         PutSourceFile(both, "8", "Oba znaczniki");
-        auto q = NewTestQueue();
-        const Outcome o = RunQueue(*q);
-        EXPECT_EQ(o.Total, 2);
-        EXPECT_EQ(o.Processed, 1);
-        EXPECT_EQ(o.Failed, 1) << "the stage 2 item finds no file";
-        EXPECT_EQ(CrmProducts(), std::vector<std::string>{"8=Oba znaczniki"});
-        EXPECT_TRUE(WorkFiles().empty());
+        const Outcome o = RunQueue();
+        EXPECT_EQ(o.Total, 0);
+        EXPECT_TRUE(CrmProducts().empty());
+        EXPECT_EQ(WorkFiles(), std::vector<std::string>{both});
     }
-    CrmSql("delete from dbo.TestProdukty");
     {
-        SCOPED_TRACE("the file is superseded by a pending record: no stage 2 item is left");
+        SCOPED_TRACE("a pending record of its key does not delete it either");
         PutSourceFile(both, "9", "Stara nazwa");
         AddGood(9, "Nowa nazwa");
         auto q = NewTestQueue();
@@ -184,6 +181,7 @@ TEST_F(ListQueueTest, FileWithBothRuleNamesNeverImportsAnEmptyRecord) {
         EXPECT_EQ(q->Items.size(), 1u);
         q->Process();
         EXPECT_EQ(CrmProducts(), std::vector<std::string>{"9=Nowa nazwa"});
+        EXPECT_EQ(WorkFiles(), std::vector<std::string>{both});
     }
 }
 

@@ -1,5 +1,7 @@
 #include "objects/sales/M2CZlecenieSPListQueue.h"
 
+#include "core/SystemFormats.h"
+#include "core/Text.h"
 #include "exchange/DataModule.h"
 #include "exchange/ExchangeContext.h"
 #include "objects/sales/DM_ZlecenieSP.h"
@@ -33,6 +35,18 @@ void TM2CZlecenieSPListQueue::SetExportKeys(const RObiektZlecenieSP& item,
     source.ZlecenieSP = DocumentKind;
     source.ID = item.ObjectId;
     source.KolejkaId = item.QueueId;
+}
+
+} // namespace pelmora::objects::sales
+
+namespace pelmora::objects::sales {
+
+std::optional<std::int64_t> TM2CZlecenieSPListQueue::OrderKey(const exchange::TItemKey& key) const {
+    std::int64_t id = 0;
+    if (DocumentKind != exchange::zsKorektaFaktury || key.empty() ||
+        !core::TryStrToInt64(core::Trim(key.front()), id))
+        return std::nullopt;
+    return id;
 }
 
 } // namespace pelmora::objects::sales

@@ -5,6 +5,10 @@
 // order of the rows' Id, so that a correction of a correction follows the one
 // it corrects). A row is deleted once the document's exchange file is
 // written; from then on the file carries the document until the CRM has it.
+// So a correction left in a file by an interrupted run has no row any more:
+// the corrections, from rows and from files alike, run in the order of their
+// ERP document id, the one order both carry (a correction is made after the
+// document it corrects, so its id is the greater, as its row's Id is).
 
 #include "exchange/ExchangeListQueue.h"
 #include "objects/sales/CRMZlecenieSPObject.h"
@@ -36,6 +40,9 @@ protected:
     exchange::TItemKey TargetKey(const TCRMZlecenieSPObject& target) const override {
         return {target.EXID.ToString()};
     }
+    // Corrections: the ERP document id of the key (rows and files alike);
+    // invoices keep the collection order.
+    std::optional<std::int64_t> OrderKey(const exchange::TItemKey& key) const override;
 
 private:
     TDM_ZlecenieSP& Module() const;
