@@ -9,13 +9,16 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <algorithm>
+#include <charconv>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <sys/wait.h>
@@ -191,13 +194,37 @@ bool RunCase(const killtest::Case& c, const Options& options, std::mt19937& rand
     return findings.empty();
 }
 
-int Usage() {
+// Limits of the counts: a kill test needs at least one record to transfer; the
+// upper ones keep a mistyped number from running for days.
+constexpr long long MaxKills = 100000;
+constexpr long long MaxRecords = 10000000;
+
+int Usage(const std::string& error) {
+    std::fprintf(stderr, "pelmora-killtest: %s\n", error.c_str());
     std::fprintf(stderr, "usage: pelmora-killtest [--kills N] [--records M] [--seed S] [--keep] "
-                         "[CASE...]\ncases:");
+                         "[CASE...]\n  N 0 to %lld, M 1 to %lld, S 0 to %u\ncases:",
+                 MaxKills, MaxRecords, std::numeric_limits<unsigned>::max());
     for (const killtest::Case& c : killtest::Cases())
         std::fprintf(stderr, " %s", c.Name.c_str());
     std::fprintf(stderr, "\n");
     return 2;
+}
+
+// `text` as a whole decimal number within [min, max]; nothing when it is
+// anything else (empty, signs or letters around it, out of range).
+std::optional<long long> WholeNumber(const std::string& text, long long min, long long max) {
+    long long value = 0;
+    const char* end = text.data() + text.size();
+    const auto [last, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || last != end || value < min || value > max)
+        return std::nullopt;
+    return value;
+}
+
+bool KnownCase(const std::string& name) {
+    const auto& cases = killtest::Cases();
+    return std::any_of(cases.begin(), cases.end(),
+                       [&](const killtest::Case& c) { return c.Name == name; });
 }
 
 } // namespace
@@ -207,36 +234,42 @@ int main(int argc, char** argv) {
     options.Seed = static_cast<unsigned>(std::random_device{}());
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        auto number = [&](auto& out) {
+        if (a == "--kills" || a == "--records" || a == "--seed") {
             if (i + 1 >= argc)
-                return false;
-            out = static_cast<std::remove_reference_t<decltype(out)>>(std::atoll(argv[++i]));
-            return true;
-        };
-        if (a == "--kills" ? !number(options.Kills)
-            : a == "--records" ? !number(options.Records)
-            : a == "--seed"    ? !number(options.Seed)
-                               : false)
-            return Usage();
-        if (a == "--kills" || a == "--records" || a == "--seed")
-            continue;
-        if (a == "--keep")
+                return Usage(a + ": no value");
+            const std::string text = argv[++i];
+            const long long min = a == "--records" ? 1 : 0;
+            const long long max = a == "--kills"     ? MaxKills
+                                  : a == "--records" ? MaxRecords
+                                                     : std::numeric_limits<unsigned>::max();
+            const std::optional<long long> value = WholeNumber(text, min, max);
+            if (!value)
+                return Usage(a + ": '" + text + "' is no number from " + std::to_string(min) +
+                             " to " + std::to_string(max));
+            if (a == "--kills")
+                options.Kills = static_cast<int>(*value);
+            else if (a == "--records")
+                options.Records = static_cast<int>(*value);
+            else
+                options.Seed = static_cast<unsigned>(*value);
+        } else if (a == "--keep") {
             options.Keep = true;
-        else if (a.starts_with("-"))
-            return Usage();
-        else
+        } else if (a.starts_with("-")) {
+            return Usage("unknown option " + a);
+        } else if (!KnownCase(a)) {
+            return Usage("unknown case " + a);
+        } else {
             options.Names.push_back(a);
+        }
     }
     std::printf("pelmora-killtest: seed %u, %d kills, %d records per batch\n", options.Seed,
                 options.Kills, options.Records);
     std::mt19937 random(options.Seed);
     bool ok = true;
-    int ran = 0;
     for (const killtest::Case& c : killtest::Cases()) {
         if (!options.Names.empty() &&
             std::find(options.Names.begin(), options.Names.end(), c.Name) == options.Names.end())
             continue;
-        ++ran;
         try {
             ok = RunCase(c, options, random) && ok;
         } catch (const std::exception& e) {
@@ -244,7 +277,5 @@ int main(int argc, char** argv) {
             ok = false;
         }
     }
-    if (ran == 0)
-        return Usage();
     return ok ? 0 : 1;
 }
