@@ -38,6 +38,10 @@ fs::path CliProgram() {
     return self.parent_path() / "pelmora-cli";
 }
 
+// Findings printed per case; a fault that hits every record would otherwise
+// print thousands of lines of the same kind.
+constexpr size_t MaxPrintedFindings = 50;
+
 struct Options {
     int Kills = 20;
     int Records = 1000;
@@ -185,8 +189,10 @@ bool RunCase(const killtest::Case& c, const Options& options, std::mt19937& rand
                 "%.2f s: %s\n",
                 c.Name.c_str(), records, killed, finishedFirst, whole,
                 findings.empty() ? "ok" : "FAILED");
-    for (const std::string& f : findings)
-        std::printf("  %s\n", f.c_str());
+    for (size_t i = 0; i < findings.size() && i < MaxPrintedFindings; ++i)
+        std::printf("  %s\n", findings[i].c_str());
+    if (findings.size() > MaxPrintedFindings)
+        std::printf("  ... and %zu more\n", findings.size() - MaxPrintedFindings);
     if (findings.empty() && !options.Keep)
         fs::remove_all(dir);
     else
