@@ -153,6 +153,8 @@ bool RunCase(const killtest::Case& c, const Options& options, std::mt19937& rand
     fs::remove_all(copy);
 
     killtest::Findings findings;
+    // Time spent in the case's checks, all together.
+    std::chrono::duration<double> checking{0};
     int killed = 0, finishedFirst = 0;
     std::uniform_real_distribution<double> moment(0.0, whole);
     for (int k = 0; k < options.Kills && findings.empty(); ++k) {
@@ -171,7 +173,9 @@ bool RunCase(const killtest::Case& c, const Options& options, std::mt19937& rand
             records += options.Records;
         }
         CheckIntegrity(dir, findings);
+        const Clock::time_point checkStarted = Clock::now();
         c.CheckAfterKill(inst, records, findings);
+        checking += Clock::now() - checkStarted;
         inst.Close();
         for (std::string& f : findings)
             f = "after kill " + std::to_string(k + 1) + " (" + std::to_string(delay) + " s): " + f;
@@ -182,12 +186,14 @@ bool RunCase(const killtest::Case& c, const Options& options, std::mt19937& rand
         if (finalStatus != 0)
             findings.push_back("the final run ended with status " + std::to_string(finalStatus));
         CheckIntegrity(dir, findings);
+        const Clock::time_point checkStarted = Clock::now();
         c.CheckFinal(inst, records, findings);
+        checking += Clock::now() - checkStarted;
         inst.Close();
     }
     std::printf("%-12s %d records, %d kills, %d runs finished before their kill, whole run "
-                "%.2f s: %s\n",
-                c.Name.c_str(), records, killed, finishedFirst, whole,
+                "%.2f s, checks %.2f s: %s\n",
+                c.Name.c_str(), records, killed, finishedFirst, whole, checking.count(),
                 findings.empty() ? "ok" : "FAILED");
     for (size_t i = 0; i < findings.size() && i < MaxPrintedFindings; ++i)
         std::printf("  %s\n", findings[i].c_str());
