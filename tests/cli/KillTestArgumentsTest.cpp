@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <unistd.h>
 
@@ -20,6 +21,11 @@ struct BadArguments {
     const char* Arguments;
     const char* Named; // what the message names
 };
+
+// The arguments, as ctest lists the test.
+void PrintTo(const BadArguments& b, std::ostream* out) {
+    *out << b.Arguments;
+}
 
 class KillTestArguments : public ::testing::TestWithParam<BadArguments> {};
 
