@@ -1,7 +1,7 @@
 // pelmora-killtest [--kills N] [--records M] [--seed S] [--keep] [CASE...]
 // Runs every registered case (or the named ones): see KillTest.h. Exit status
-// 0 when no check found anything wrong, 1 otherwise, 2 for a usage error or
-// an installation that could not be made.
+// 0 when no check found anything wrong, 1 when one did or an installation
+// could not be made, 2 for arguments it cannot use (nothing is run then).
 
 #include "KillTest.h"
 
