@@ -3,11 +3,13 @@
 // holds either all its old values or all the CRM's; none is duplicated.
 
 #include "KillTest.h"
+#include "RecordComparison.h"
 
 #include "db/Query.h"
 #include "support/CustomerSeed.h"
 
 #include <string>
+#include <unordered_map>
 
 namespace pelmora::killtest {
 
@@ -19,27 +21,49 @@ void AddWork(Installation& inst, int first, int count) {
     Seed.Add(inst.Crm(), inst.Erp(), first, count);
 }
 
-// Each contractor old or new as a whole, none twice; `final`: all new.
+// Each CRM customer against the ERP contractor it is linked to: the
+// contractor holds all the CRM's values or all its old ones, none twice, no
+// contractor of the case without its customer; `final`: all the CRM's.
 void Check(Installation& inst, int records, Findings& findings, bool final) {
-    db::Query q(inst.Erp(), "select Knt_KntId, Knt_Miasto, Knt_Ulica from CDN.Kontrahenci "
-                            "where Knt_KntId >= " +
-                                std::to_string(Seed.FirstContractor) + " order by Knt_KntId");
-    q.Open();
-    int rows = 0;
-    for (; !q.Eof(); q.Next(), ++rows) {
-        const int n = q.Field(0).ToInt() - Seed.FirstContractor;
-        const std::string city = q.Field(1).ToString(), street = q.Field(2).ToString();
-        const bool oldValues = city == Seed.OldCity(n) && street == Seed.OldStreet(n);
-        const bool newValues = city == Seed.NewCity(n) && street == Seed.NewStreet(n);
-        if (!oldValues && !newValues)
-            findings.push_back("contractor " + std::to_string(n) + " half-written: " + city +
-                               " / " + street);
-        if (final && !newValues)
-            findings.push_back("contractor " + std::to_string(n) + " not updated");
-    }
-    if (rows != records)
-        findings.push_back(std::to_string(rows) + " contractors for " + std::to_string(records) +
-                           " customers");
+    RecordComparison comparison("customer");
+    // The CRM's customers by GUID, and the GUID of each linked contractor.
+    std::unordered_map<std::string, std::string> guidOfContractor;
+    ForEachRow(inst.Crm(),
+               "select c.CUS_GUID, c.CUS_LONG_NAME, a.ADR_CITY, a.ADR_STREET, o.CUO_EXID_CUS from "
+               "dbo.CUSTOMER c left join dbo.ADDRESS a on a.ADR_GUID_CUS = c.CUS_GUID left join "
+               "dbo.CUSTOMER_ORGANIZATION o on o.CUO_GUID_CUS = c.CUS_GUID and o.CUO_ID_ORG = 1",
+               [&](const db::Query& q) {
+                   const std::string guid = q.Field(0).ToString();
+                   const int n = q.Field(4).ToInt() - Seed.FirstContractor;
+                   guidOfContractor[q.Field(4).ToString()] = guid;
+                   RecordComparison::Source s;
+                   s.Label = guid + " (contractor " + q.Field(4).ToString() + ")";
+                   s.Transferred = {{"name", q.Field(1).ToString()},
+                                    {"city", q.Field(2).ToString()},
+                                    {"street", q.Field(3).ToString()}};
+                   s.Untouched = Values{{"name", q.Field(1).ToString()},
+                                        {"city", Seed.OldCity(n)},
+                                        {"street", Seed.OldStreet(n)}};
+                   // Every run takes up every customer again: none is lost
+                   // while its contractor still has the old values.
+                   s.Carried = true;
+                   comparison.AddSource(guid, std::move(s));
+               });
+    ForEachRow(inst.Erp(),
+               "select Knt_KntId, Knt_Nazwa1, Knt_Miasto, Knt_Ulica from CDN.Kontrahenci where "
+               "Knt_KntId >= " +
+                   std::to_string(Seed.FirstContractor),
+               [&](const db::Query& q) {
+                   const auto it = guidOfContractor.find(q.Field(0).ToString());
+                   comparison.AddTarget(it == guidOfContractor.end() ? std::string() : it->second,
+                                        {{"name", q.Field(1).ToString()},
+                                         {"city", q.Field(2).ToString()},
+                                         {"street", q.Field(3).ToString()}});
+               });
+    comparison.Compare(final, findings);
+    if (static_cast<int>(guidOfContractor.size()) != records)
+        findings.push_back(std::to_string(guidOfContractor.size()) + " CRM customers for " +
+                           std::to_string(records) + " records added");
 }
 
 const RegisterCase customers({

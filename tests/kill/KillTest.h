@@ -14,6 +14,7 @@
 
 #include "core/Variant.h"
 #include "db/Connection.h"
+#include "db/Query.h"
 
 #include <filesystem>
 #include <functional>
@@ -49,6 +50,14 @@ private:
     std::filesystem::path dir_;
     std::unique_ptr<db::Connection> crm_, erp_;
 };
+
+// Hands each row of `sql` to `row` (a callable taking const db::Query&).
+template <class F> void ForEachRow(db::Connection& connection, const std::string& sql, F row) {
+    db::Query q(connection, sql);
+    q.Open();
+    for (; !q.Eof(); q.Next())
+        row(static_cast<const db::Query&>(q));
+}
 
 // What a check found wrong, one line each.
 using Findings = std::vector<std::string>;

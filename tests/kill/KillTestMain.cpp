@@ -1,7 +1,7 @@
 // pelmora-killtest [--kills N] [--records M] [--seed S] [--keep] [CASE...]
 // Runs every registered case (or the named ones): see KillTest.h. Exit status
-// 0 when no check found anything wrong, 1 otherwise, 2 for a usage error or
-// an installation that could not be made.
+// 0 when no check found anything wrong, 1 when one did or an installation
+// could not be made, 2 for arguments it cannot use (nothing is run then).
 
 #include "KillTest.h"
 
@@ -9,13 +9,16 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <algorithm>
+#include <charconv>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <sys/wait.h>
@@ -34,6 +37,10 @@ fs::path CliProgram() {
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);
     return self.parent_path() / "pelmora-cli";
 }
+
+// Findings printed per case; a fault that hits every record would otherwise
+// print thousands of lines of the same kind.
+constexpr size_t MaxPrintedFindings = 50;
 
 struct Options {
     int Kills = 20;
@@ -146,6 +153,8 @@ bool RunCase(const killtest::Case& c, const Options& options, std::mt19937& rand
     fs::remove_all(copy);
 
     killtest::Findings findings;
+    // Time spent in the case's checks, all together.
+    std::chrono::duration<double> checking{0};
     int killed = 0, finishedFirst = 0;
     std::uniform_real_distribution<double> moment(0.0, whole);
     for (int k = 0; k < options.Kills && findings.empty(); ++k) {
@@ -164,7 +173,9 @@ bool RunCase(const killtest::Case& c, const Options& options, std::mt19937& rand
             records += options.Records;
         }
         CheckIntegrity(dir, findings);
+        const Clock::time_point checkStarted = Clock::now();
         c.CheckAfterKill(inst, records, findings);
+        checking += Clock::now() - checkStarted;
         inst.Close();
         for (std::string& f : findings)
             f = "after kill " + std::to_string(k + 1) + " (" + std::to_string(delay) + " s): " + f;
@@ -175,15 +186,19 @@ bool RunCase(const killtest::Case& c, const Options& options, std::mt19937& rand
         if (finalStatus != 0)
             findings.push_back("the final run ended with status " + std::to_string(finalStatus));
         CheckIntegrity(dir, findings);
+        const Clock::time_point checkStarted = Clock::now();
         c.CheckFinal(inst, records, findings);
+        checking += Clock::now() - checkStarted;
         inst.Close();
     }
     std::printf("%-12s %d records, %d kills, %d runs finished before their kill, whole run "
-                "%.2f s: %s\n",
-                c.Name.c_str(), records, killed, finishedFirst, whole,
+                "%.2f s, checks %.2f s: %s\n",
+                c.Name.c_str(), records, killed, finishedFirst, whole, checking.count(),
                 findings.empty() ? "ok" : "FAILED");
-    for (const std::string& f : findings)
-        std::printf("  %s\n", f.c_str());
+    for (size_t i = 0; i < findings.size() && i < MaxPrintedFindings; ++i)
+        std::printf("  %s\n", findings[i].c_str());
+    if (findings.size() > MaxPrintedFindings)
+        std::printf("  ... and %zu more\n", findings.size() - MaxPrintedFindings);
     if (findings.empty() && !options.Keep)
         fs::remove_all(dir);
     else
@@ -191,13 +206,37 @@ bool RunCase(const killtest::Case& c, const Options& options, std::mt19937& rand
     return findings.empty();
 }
 
-int Usage() {
+// Limits of the counts: a kill test needs at least one record to transfer; the
+// upper ones keep a mistyped number from running for days.
+constexpr long long MaxKills = 100000;
+constexpr long long MaxRecords = 10000000;
+
+int Usage(const std::string& error) {
+    std::fprintf(stderr, "pelmora-killtest: %s\n", error.c_str());
     std::fprintf(stderr, "usage: pelmora-killtest [--kills N] [--records M] [--seed S] [--keep] "
-                         "[CASE...]\ncases:");
+                         "[CASE...]\n  N 0 to %lld, M 1 to %lld, S 0 to %u\ncases:",
+                 MaxKills, MaxRecords, std::numeric_limits<unsigned>::max());
     for (const killtest::Case& c : killtest::Cases())
         std::fprintf(stderr, " %s", c.Name.c_str());
     std::fprintf(stderr, "\n");
     return 2;
+}
+
+// `text` as a whole decimal number within [min, max]; nothing when it is
+// anything else (empty, signs or letters around it, out of range).
+std::optional<long long> WholeNumber(const std::string& text, long long min, long long max) {
+    long long value = 0;
+    const char* end = text.data() + text.size();
+    const auto [last, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || last != end || value < min || value > max)
+        return std::nullopt;
+    return value;
+}
+
+bool KnownCase(const std::string& name) {
+    const auto& cases = killtest::Cases();
+    return std::any_of(cases.begin(), cases.end(),
+                       [&](const killtest::Case& c) { return c.Name == name; });
 }
 
 } // namespace
@@ -207,36 +246,42 @@ int main(int argc, char** argv) {
     options.Seed = static_cast<unsigned>(std::random_device{}());
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        auto number = [&](auto& out) {
+        if (a == "--kills" || a == "--records" || a == "--seed") {
             if (i + 1 >= argc)
-                return false;
-            out = static_cast<std::remove_reference_t<decltype(out)>>(std::atoll(argv[++i]));
-            return true;
-        };
-        if (a == "--kills" ? !number(options.Kills)
-            : a == "--records" ? !number(options.Records)
-            : a == "--seed"    ? !number(options.Seed)
-                               : false)
-            return Usage();
-        if (a == "--kills" || a == "--records" || a == "--seed")
-            continue;
-        if (a == "--keep")
+                return Usage(a + ": no value");
+            const std::string text = argv[++i];
+            const long long min = a == "--records" ? 1 : 0;
+            const long long max = a == "--kills"     ? MaxKills
+                                  : a == "--records" ? MaxRecords
+                                                     : std::numeric_limits<unsigned>::max();
+            const std::optional<long long> value = WholeNumber(text, min, max);
+            if (!value)
+                return Usage(a + ": '" + text + "' is no number from " + std::to_string(min) +
+                             " to " + std::to_string(max));
+            if (a == "--kills")
+                options.Kills = static_cast<int>(*value);
+            else if (a == "--records")
+                options.Records = static_cast<int>(*value);
+            else
+                options.Seed = static_cast<unsigned>(*value);
+        } else if (a == "--keep") {
             options.Keep = true;
-        else if (a.starts_with("-"))
-            return Usage();
-        else
+        } else if (a.starts_with("-")) {
+            return Usage("unknown option " + a);
+        } else if (!KnownCase(a)) {
+            return Usage("unknown case " + a);
+        } else {
             options.Names.push_back(a);
+        }
     }
     std::printf("pelmora-killtest: seed %u, %d kills, %d records per batch\n", options.Seed,
                 options.Kills, options.Records);
     std::mt19937 random(options.Seed);
     bool ok = true;
-    int ran = 0;
     for (const killtest::Case& c : killtest::Cases()) {
         if (!options.Names.empty() &&
             std::find(options.Names.begin(), options.Names.end(), c.Name) == options.Names.end())
             continue;
-        ++ran;
         try {
             ok = RunCase(c, options, random) && ok;
         } catch (const std::exception& e) {
@@ -244,7 +289,5 @@ int main(int argc, char** argv) {
             ok = false;
         }
     }
-    if (ran == 0)
-        return Usage();
     return ok ? 0 : 1;
 }

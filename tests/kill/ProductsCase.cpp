@@ -7,11 +7,18 @@
 // CRM or still in a file of the work directory.
 
 #include "KillTest.h"
+#include "RecordComparison.h"
 #include "support/ExecuteAll.h"
 
+#include "core/XMLSerializer.h"
 #include "db/Query.h"
+#include "objects/products/CRMProductObject.h"
+#include "objects/products/ERPProductObject.h"
 
+#include <algorithm>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace pelmora::killtest {
@@ -98,6 +105,149 @@ void NoneTwice(Installation& inst, const std::string& what, const std::string& s
         findings.push_back(what + " twice: " + q.Field(0).ToString());
 }
 
+// Unit names of one product, sorted and joined, so both sides compare as one value.
+std::string UnitList(std::vector<std::string> units) {
+    std::sort(units.begin(), units.end());
+    std::string out;
+    for (const std::string& u : units)
+        out += (out.empty() ? "" : ",") + u;
+    return out;
+}
+
+// The ERP products of the work directory's product files, by their ERP id
+// (the ERP object's ID, the CRM object's EXID).
+std::unordered_set<std::string> ProductsInFiles(Installation& inst, Findings& findings,
+                                                int& files) {
+    std::unordered_set<std::string> ids;
+    files = 0;
+    for (const std::string& name : inst.WorkFiles()) {
+        // A kill inside a durable write leaves its temporary file
+        // (".~{GUID}.tmp"), which is no exchange file and never read.
+        if (!name.ends_with(".xml"))
+            continue;
+        ++files;
+        if (!name.starts_with("M2C_Produkt_"))
+            continue; // a unit's file
+        auto serializer = core::CreateProgramSerializer(nullptr);
+        if (!serializer->LoadFromFile((inst.WorkDir() / name).string())) {
+            findings.push_back("unreadable exchange file " + name);
+            continue;
+        }
+        std::string id;
+        if (name.find("_CRM__") != std::string::npos) {
+            objects::products::TCRMProductObject o;
+            serializer->LoadObject(&o, o.ClassName());
+            id = o.EXID.ToString();
+        } else {
+            objects::products::TERPProductObject o;
+            serializer->LoadObject(&o, o.ClassName());
+            id = o.ID.ToString();
+        }
+        if (id.empty())
+            findings.push_back("exchange file " + name + " carries no product");
+        ids.insert(id);
+    }
+    return ids;
+}
+
+// The ERP's products of the case, each as the CRM must hold it once
+// transferred: its name, brand and units, and the rows a new product brings.
+void AddSources(Installation& inst, const std::unordered_set<std::string>& inFiles,
+                RecordComparison& comparison) {
+    db::Connection& erp = inst.Erp();
+    std::unordered_set<std::string> pending;
+    ForEachRow(erp, "select distinct Id_obiektu from dbo.Wymiana_Danych where Typ_obiektu = "
+                 "'PRODUKT'",
+            [&](const db::Query& q) { pending.insert(q.Field(0).ToString()); });
+    std::unordered_map<std::string, std::vector<std::string>> units;
+    ForEachRow(
+        erp, "select TwJ_TwrId, TwJ_JM from CDN.TwrJM where TwJ_TwrId >= " + Text(FirstProduct),
+        [&](const db::Query& q) { units[q.Field(0).ToString()].push_back(q.Field(1).ToString()); });
+    std::unordered_map<std::string, std::string> brands;
+    ForEachRow(erp, "select TwA_TwrId, TwA_WartoscTxt from CDN.TwrAtrybuty where TwA_DeAId = 1",
+            [&](const db::Query& q) { brands[q.Field(0).ToString()] = q.Field(1).ToString(); });
+    ForEachRow(erp, "select Twr_TwrId, Twr_Nazwa, Twr_JM from CDN.Towary where Twr_TwrId >= " +
+                     Text(FirstProduct) + " order by Twr_TwrId",
+            [&](const db::Query& q) {
+                const std::string id = q.Field(0).ToString();
+                std::vector<std::string> all = units[id];
+                all.push_back(q.Field(2).ToString());
+                RecordComparison::Source s;
+                s.Label = id + " (" + q.Field(1).ToString() + ")";
+                s.Transferred = {{"name", q.Field(1).ToString()},
+                                 {"brand", brands[id]},
+                                 {"units", UnitList(all)},
+                                 {"VAT rows", Text(1)},
+                                 {"sort-list positions", Text(SortLists)},
+                                 {"group positions", Text(1)},
+                                 {"stock rows", Text(ActiveReps * UnitsPerProduct)},
+                                 {"messages", Text(1)},
+                                 {"message recipients", Text(ActiveReps)}};
+                s.Carried = pending.contains(id) || inFiles.contains(id);
+                comparison.AddSource(id, std::move(s));
+            });
+}
+
+// The CRM's products by their EXID (the ERP id), each with what it holds:
+// one query per table, joined here by the CRM id.
+void AddTargets(Installation& inst, RecordComparison& comparison) {
+    db::Connection& crm = inst.Crm();
+    // Rows of a table that link to a product, counted per product.
+    auto counted = [&](const std::string& table, const std::string& column) {
+        std::unordered_map<std::string, int> counts;
+        ForEachRow(crm, "select " + column + ", count(*) from " + table + " group by " + column,
+                [&](const db::Query& q) { counts[q.Field(0).ToString()] = q.Field(1).ToInt(); });
+        return counts;
+    };
+    auto vat = counted("dba.VAT_TOWAR3", "VAT3_ID_T3");
+    auto sorts = counted("dba.SRT_T3", "ST3_ID_T3");
+    auto groups = counted("dba.GT3_T3", "GTT_ID_T3");
+    auto stock = counted("dba.TOWAR3_STAN", "TST_ID_TOW3");
+    auto recipients = counted("dba.SMS_REP", "SMSR_ID_SMS");
+    std::unordered_map<std::string, std::vector<std::string>> units;
+    ForEachRow(
+        crm,
+        "select j.TJD_ID_TOW3, u.JED_NAZWA from dba.TOW3_JEDNOSTKA j left join "
+        "dba.Jednostka u on u.JED_ID = j.TJD_ID_JEDN",
+        [&](const db::Query& q) { units[q.Field(0).ToString()].push_back(q.Field(1).ToString()); });
+    // A new product's message ends with "ERP ID : " and the product's ERP id.
+    std::unordered_map<std::string, int> messages, messageRecipients;
+    ForEachRow(crm, "select SMS_ID, substr(SMS_TRESC, instr(SMS_TRESC, 'ERP ID : ') + 9) from "
+                 "dba.SMS",
+            [&](const db::Query& q) {
+                const std::string exid = q.Field(1).ToString();
+                ++messages[exid];
+                messageRecipients[exid] += recipients[q.Field(0).ToString()];
+            });
+    auto get = [](std::unordered_map<std::string, int>& m, const std::string& key) {
+        const auto it = m.find(key);
+        return Text(it == m.end() ? 0 : it->second);
+    };
+    ForEachRow(crm, "select t.TO3_ID, t.TO3_EXID, t.TO3_NAZWA, b.TO2_NAZWA from dba.Towar3 t left "
+                 "join dba.Towar2 b on b.TO2_ID = t.TO3_ID_TO2",
+            [&](const db::Query& q) {
+                const std::string id = q.Field(0).ToString(), exid = q.Field(1).ToString();
+                comparison.AddTarget(exid, {{"name", q.Field(2).ToString()},
+                                            {"brand", q.Field(3).ToString()},
+                                            {"units", UnitList(units[id])},
+                                            {"VAT rows", get(vat, id)},
+                                            {"sort-list positions", get(sorts, id)},
+                                            {"group positions", get(groups, id)},
+                                            {"stock rows", get(stock, id)},
+                                            {"messages", get(messages, exid)},
+                                            {"message recipients", get(messageRecipients, exid)}});
+            });
+    if (messages.size() > 0) {
+        // A message whose product is not in the CRM: a product half-written.
+        std::unordered_set<std::string> exids;
+        ForEachRow(crm, "select TO3_EXID from dba.Towar3",
+                [&](const db::Query& q) { exids.insert(q.Field(0).ToString()); });
+        for (const auto& [exid, n] : messages)
+            if (!exids.contains(exid))
+                comparison.AddTarget(exid, {{"name", "<none: only its message>"}});
+    }
+}
+
 void Check(Installation& inst, int records, Findings& findings, bool final) {
     db::Connection& crm = inst.Crm();
     NoneTwice(inst, "producer",
@@ -105,12 +255,8 @@ void Check(Installation& inst, int records, Findings& findings, bool final) {
     NoneTwice(inst, "brand",
               "select TO2_NAZWA from dba.Towar2 group by TO2_ID_TO1, TO2_NAZWA having count(*) > 1",
               findings);
-    NoneTwice(inst, "product",
-              "select TO3_EXID from dba.Towar3 group by TO3_EXID having count(*) > 1", findings);
     NoneTwice(inst, "unit",
               "select JED_EXID from dba.Jednostka group by JED_EXID having count(*) > 1", findings);
-    NoneTwice(inst, "message",
-              "select SMS_TRESC from dba.SMS group by SMS_TRESC having count(*) > 1", findings);
     // No identifier handed out twice: every one below its range's next free one.
     for (const auto& [table, maxSql] : RangeTables) {
         const core::Variant max = inst.Scalar(crm, maxSql);
@@ -122,57 +268,26 @@ void Check(Installation& inst, int records, Findings& findings, bool final) {
                                " below the identifier " + max.ToString());
     }
 
-    // Each product whole: its links, counted per product.
-    db::Query q(
-        crm, "select t.TO3_EXID, "
-             "(select count(*) from dba.VAT_TOWAR3 v where v.VAT3_ID_T3 = t.TO3_ID), "
-             "(select count(*) from dba.SRT_T3 s where s.ST3_ID_T3 = t.TO3_ID), "
-             "(select count(*) from dba.GT3_T3 g where g.GTT_ID_T3 = t.TO3_ID), "
-             "(select count(*) from dba.TOW3_JEDNOSTKA j where j.TJD_ID_TOW3 = t.TO3_ID), "
-             "(select count(*) from dba.TOWAR3_STAN st where st.TST_ID_TOW3 = t.TO3_ID), "
-             "(select count(*) from dba.SMS m where m.SMS_TRESC like '%ERP ID : ' || t.TO3_EXID), "
-             "(select count(*) from dba.SMS_REP r join dba.SMS m on m.SMS_ID = r.SMSR_ID_SMS "
-             "   where m.SMS_TRESC like '%ERP ID : ' || t.TO3_EXID) "
-             "from dba.Towar3 t");
-    q.Open();
-    const int expected[] = {1, SortLists, 1, UnitsPerProduct, ActiveReps * UnitsPerProduct,
-                            1, ActiveReps};
-    int products = 0;
-    for (; !q.Eof(); q.Next(), ++products)
-        for (int c = 0; c < 7; ++c)
-            if (q.Field(c + 1).ToInt() != expected[c])
-                findings.push_back("product " + q.Field(0).ToString() + " half-written: link " +
-                                   Text(c + 1) + " counted " + q.Field(c + 1).ToString());
-    const int messages = inst.Count(crm, "select count(*) from dba.SMS");
-    if (messages != products)
-        findings.push_back(Text(messages) + " messages for " + Text(products) + " products");
-
-    // A product out of the exchange table is in the CRM or in a work file.
-    const int pending = inst.Count(inst.Erp(), "select count(distinct Id_obiektu) from "
-                                               "dbo.Wymiana_Danych where Typ_obiektu = 'PRODUKT'");
-    // The exchange files of the work directory; a kill inside a durable
-    // write leaves its temporary file (".~{GUID}.tmp"), which is no
-    // exchange file and never read.
-    std::vector<std::string> files;
-    for (const std::string& f : inst.WorkFiles())
-        if (f.ends_with(".xml"))
-            files.push_back(f);
-    int productFiles = 0;
-    for (const std::string& f : files)
-        productFiles += f.find("M2C_Produkt_") != std::string::npos;
-    if (records - pending - products > productFiles)
-        findings.push_back(Text(records - pending - products) +
-                           " products left the exchange table "
-                           "but are neither in the CRM nor in the " +
-                           Text(productFiles) + " product files");
+    // Each ERP product in the CRM once and whole, or untouched and still
+    // pending or in a work file; no CRM product without its ERP product.
+    int files = 0;
+    const std::unordered_set<std::string> inFiles = ProductsInFiles(inst, findings, files);
+    RecordComparison comparison("product");
+    AddSources(inst, inFiles, comparison);
+    AddTargets(inst, comparison);
+    comparison.Compare(final, findings);
+    const int products = inst.Count(inst.Erp(), "select count(*) from CDN.Towary where "
+                                                "Twr_TwrId >= " + Text(FirstProduct));
+    if (products != records)
+        findings.push_back(Text(products) + " products in the ERP for " + Text(records) +
+                           " records added");
     if (final) {
-        if (products != records)
-            findings.push_back(Text(products) + " products in the CRM for " + Text(records));
+        const int pending = inst.Count(inst.Erp(), "select count(*) from dbo.Wymiana_Danych "
+                                                   "where Typ_obiektu = 'PRODUKT'");
         if (pending != 0)
-            findings.push_back(Text(pending) + " products still pending");
-        if (!files.empty())
-            findings.push_back(Text(static_cast<int>(files.size())) +
-                               " exchange files left in the work directory");
+            findings.push_back(Text(pending) + " exchange rows of products still pending");
+        if (files != 0)
+            findings.push_back(Text(files) + " exchange files left in the work directory");
     }
 }
 

@@ -21,9 +21,9 @@
 #include "objects/warehouse/CRMDokumentMagEXIDObject.h"
 #include "objects/warehouse/ERPDokumentMagEXIDObject.h"
 
-#include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 namespace pelmora::killtest {
 
@@ -134,13 +134,10 @@ std::set<std::string> NumbersInFiles(Installation& inst, Findings& findings) {
     return numbers;
 }
 
-std::map<int, std::string> Column(Installation& inst, db::Connection& c, const std::string& sql) {
-    std::map<int, std::string> out;
-    db::Query q(c, sql);
-    q.Open();
-    for (; !q.Eof(); q.Next())
-        out[q.Field(0).ToInt()] = q.Field(1).ToString();
-    (void)inst;
+// The rows of `sql`: the second column's text by the first column.
+std::unordered_map<int, std::string> Column(db::Connection& c, const std::string& sql) {
+    std::unordered_map<int, std::string> out;
+    ForEachRow(c, sql, [&](const db::Query& q) { out[q.Field(0).ToInt()] = q.Field(1).ToString(); });
     return out;
 }
 
@@ -149,14 +146,14 @@ void Check(Installation& inst, int records, Findings& findings, bool final) {
     if (final && !inFiles.empty())
         findings.push_back(std::to_string(inFiles.size()) +
                            " records left in exchange files of the work directory");
-    const std::map<int, std::string> paid =
-        Column(inst, inst.Crm(),
+    const std::unordered_map<int, std::string> paid =
+        Column(inst.Crm(),
                "select ZSP_ID, ZSP_FLAGA7 from dba.ZLECENIE_SP where ZSP_FLAGA2 in (104, 106)");
-    const std::map<int, std::string> exids =
-        Column(inst, inst.Crm(), "select DMG_ID, DMG_EXID from dba.DOKUMENT_MAG");
-    const std::map<int, std::string> pending =
-        Column(inst, inst.Erp(), "select Id, Typ_obiektu from dbo.Wymiana_Danych");
-    const auto value = [](const std::map<int, std::string>& m, int key) {
+    const std::unordered_map<int, std::string> exids =
+        Column(inst.Crm(), "select DMG_ID, DMG_EXID from dba.DOKUMENT_MAG");
+    const std::unordered_map<int, std::string> pending =
+        Column(inst.Erp(), "select Id, Typ_obiektu from dbo.Wymiana_Danych");
+    const auto value = [](const std::unordered_map<int, std::string>& m, int key) {
         const auto it = m.find(key);
         return it == m.end() ? std::string("<none>") : it->second;
     };
@@ -191,6 +188,22 @@ void Check(Installation& inst, int records, Findings& findings, bool final) {
             if (!value(exids, FirstDecoyWarehouseDocument + i).empty())
                 findings.push_back(what + " reached another invoice's document");
         }
+    }
+    // Nothing changed in the CRM that no record of the case made: a paid
+    // document is a settled invoice, a warehouse document with a number one
+    // of a fed-back invoice.
+    for (const auto& [id, flag] : paid) {
+        const int i = id - FirstDocument;
+        if (flag == "1" && !(i >= 0 && i < records && IsSettlement(i)))
+            findings.push_back("CRM document " + std::to_string(id) +
+                               " marked as paid without a settlement of its own");
+    }
+    for (const auto& [id, exid] : exids) {
+        const int i = (id - FirstWarehouseDocument) / 2;
+        if (!exid.empty() &&
+            !(id >= FirstWarehouseDocument && i < records && !IsSettlement(i)))
+            findings.push_back("CRM warehouse document " + std::to_string(id) + " got '" + exid +
+                               "' without a feedback of its own");
     }
 }
 

@@ -7,6 +7,7 @@
 // receipt's one settlement), marked as passed on, and no file is left.
 
 #include "KillTest.h"
+#include "RecordComparison.h"
 #include "support/ExecuteAll.h"
 
 #include "core/XMLSerializer.h"
@@ -15,9 +16,11 @@
 #include "objects/sales/ERPZlecenieSPObject.h"
 #include "objects/sales/SalesData.h"
 
-#include <map>
+#include <algorithm>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace pelmora::killtest {
 
@@ -27,19 +30,39 @@ namespace sales = test::sales;
 
 // The case's documents: GUIDs from this number on.
 constexpr int FirstDocument = 400000;
-// The three kinds, by record number modulo 3.
 enum Kind { Order, Invoice, CashReceipt };
-constexpr int Lines = 2;
+// What a CRM document stands in the ERP as, when passed on.
+constexpr int PassedOn = 3;
 
-Kind KindOf(int record) {
-    return static_cast<Kind>(record % 3);
+// One entry of the cycle of documents the case makes: record i is of the
+// entry i modulo the cycle's length.
+struct RecordKind {
+    Kind Type;
+    // Its number: prefix, record number + 1, "/2026"; empty for none.
+    std::string NumberPrefix;
+    // The number of the record this many before it instead of its own (0: its own).
+    int SameNumberAs = 0;
+    // A cash receipt: pays the invoice this many records before it.
+    int PaysBack = 0;
+};
+const std::vector<RecordKind> Cycle = {
+    {Order, "ZK/"},
+    {Invoice, "FK/"},
+    {CashReceipt, "KK/", 0, 1},
+};
+
+const RecordKind& KindOf(int record) {
+    return Cycle[record % Cycle.size()];
 }
 std::string GuidOf(int record) {
     return sales::Guid(FirstDocument + record);
 }
 std::string NumberOf(int record) {
-    const char* prefix[] = {"ZK/", "FK/", "KK/"};
-    return prefix[KindOf(record)] + std::to_string(record + 1) + "/2026";
+    const RecordKind& k = KindOf(record);
+    if (k.SameNumberAs != 0)
+        return NumberOf(record - k.SameNumberAs);
+    return k.NumberPrefix.empty() ? std::string()
+                                  : k.NumberPrefix + std::to_string(record + 1) + "/2026";
 }
 
 void AddWork(Installation& inst, int first, int count) {
@@ -51,16 +74,17 @@ void AddWork(Installation& inst, int first, int count) {
     }
     for (int i = first; i < first + count; ++i) {
         std::vector<std::string> statements;
-        if (KindOf(i) == CashReceipt) {
+        const RecordKind& k = KindOf(i);
+        if (k.Type == CashReceipt) {
             sales::CrmPayment p{GuidOf(i), NumberOf(i)};
             p.Date = "2026-03-20 10:00:00";
             p.Amount = 1;
-            p.DueName = NumberOf(i - 1); // the invoice of the record before
+            p.DueName = NumberOf(i - k.PaysBack);
             statements = sales::CrmPaymentStatements(p);
         } else {
             sales::CrmOrder o{GuidOf(i), NumberOf(i)};
-            o.TaskType = KindOf(i) == Invoice ? 2 : 1 + 3 * (i % 2);
-            o.Status = KindOf(i) == Invoice ? 1 : 2;
+            o.TaskType = k.Type == Invoice ? 2 : 1 + 3 * (i % 2);
+            o.Status = k.Type == Invoice ? 1 : 2;
             o.Lines = {sales::CrmLine{501 + i % 4, double(1 + i % 5), 2.5, 0},
                        sales::CrmLine{506, 2, 1.75, double(i % 3)}};
             statements = sales::CrmOrderStatements(o);
@@ -103,96 +127,181 @@ std::set<std::string> KeysInFiles(Installation& inst, Findings& findings) {
     return keys;
 }
 
-// What the ERP holds of one CRM document.
-struct Posted {
-    int Count = 0;
-    std::string Number; // full number
-    int Lines = 0;      // elements of an order or invoice
-    int Issues = 0;     // issues the ERP made for an invoice
-    int Settlements = 0;
+// Lines as both sides compare them: "ERP product x quantity", sorted, joined.
+std::string LineList(std::vector<std::string> lines) {
+    std::sort(lines.begin(), lines.end());
+    std::string out;
+    for (const std::string& l : lines)
+        out += (out.empty() ? "" : "; ") + l;
+    return out;
+}
+std::string Line(const core::Variant& product, const core::Variant& quantity) {
+    return product.ToString() + " x " + Amount(quantity);
+}
+
+// The CRM's documents of the case: their own key (the GUID) with their
+// number and status, and how the ERP must hold them.
+struct CrmDocuments {
+    std::unordered_map<std::string, int> Status;        // by GUID
+    std::unordered_map<std::string, Kind> Types;         // by GUID
+    std::unordered_map<std::string, std::string> Guids; // by number; "" for a number shared
 };
+
+// Which CRM document an ERP document came from: the GUID of the CRM
+// document whose number it carries as its foreign number (the ERP keeps no
+// other trace of it); "" when none or several CRM documents have that number.
+std::string CrmKeyOfErpDocument(const CrmDocuments& crm, const core::Variant& foreignNumber) {
+    if (foreignNumber.IsNull())
+        return {};
+    const auto it = crm.Guids.find(foreignNumber.ToString());
+    return it == crm.Guids.end() ? std::string() : it->second;
+}
+
+// The CRM side, each document as the ERP must hold it once posted, into
+// `comparison`: one query for the orders and invoices, one for their lines,
+// one for the cash receipts.
+CrmDocuments AddSources(Installation& inst, const std::set<std::string>& inFiles,
+                        RecordComparison& comparison) {
+    CrmDocuments crm;
+    std::unordered_map<std::string, std::vector<std::string>> lines;
+    std::unordered_map<std::string, double> nets;
+    ForEachRow(inst.Crm(),
+               "select d.ORP_GUID_ORD, p.POR_EXID_PRO, d.ORP_QUANTITY, d.ORP_LIST_PRICE_NET, "
+               "d.ORP_DISCOUNT from dbo.ORDER_DETAIL d left join dbo.PRODUCT_ORGANIZATION p on "
+               "p.POR_ID_PRO = d.ORP_ID_PRO and p.POR_ID_ORG = 1",
+               [&](const db::Query& q) {
+                   const std::string guid = q.Field(0).ToString();
+                   lines[guid].push_back(Line(q.Field(1), q.Field(2)));
+                   nets[guid] += std::stod(Amount(q.Field(2).ToDouble() * q.Field(3).ToDouble() *
+                                                  (100 - q.Field(4).ToDouble()) / 100));
+               });
+    auto add = [&](const db::Query& q, Kind type, Values transferred) {
+        const std::string guid = q.Field(0).ToString(), number = q.Field(1).ToString();
+        const int status = q.Field(2).ToInt();
+        crm.Status[guid] = status;
+        crm.Types[guid] = type;
+        const auto [it, added] = crm.Guids.emplace(number, guid);
+        if (!added)
+            it->second.clear(); // a number that tells no single document
+        RecordComparison::Source s;
+        s.Label = (number.empty() ? std::string("<no number>") : number) + " (" + guid + ")";
+        s.Transferred = std::move(transferred);
+        // Posted, but its number not yet written back: the next run finds
+        // it by its foreign number and writes the number.
+        s.InProgress = s.Transferred;
+        for (auto& [name, value] : *s.InProgress)
+            if (name == "number")
+                value = AnyValue;
+        // Untouched, it is pending in the CRM until marked as passed on, and
+        // then carried by a file until posted.
+        s.Carried = status != PassedOn || inFiles.contains(guid);
+        comparison.AddSource(guid, std::move(s));
+    };
+    ForEachRow(inst.Crm(),
+               "select o.ORD_GUID, coalesce(o.ORD_NUMBER, ''), o.ORD_ID_STATUS, t.TAS_ID_TAD, "
+               "c.CUO_EXID_CUS from dbo.ORDER_HEADER o left join dbo.TASK t on t.TAS_GUID = "
+               "o.ORD_GUID_TASK left join dbo.VISIT v on v.VIS_GUID = t.TAS_GUID_VIS left join "
+               "dbo.CUSTOMER_ORGANIZATION c on c.CUO_GUID_CUS = v.VIS_GUID_CUS and c.CUO_ID_ORG = "
+               "1",
+               [&](const db::Query& q) {
+                   const std::string guid = q.Field(0).ToString();
+                   const bool invoice = q.Field(3).ToInt() == 2;
+                   // An invoice keeps the CRM's number; an order gets one of the ERP's.
+                   add(q, invoice ? Invoice : Order,
+                       {{"kind", invoice ? "invoice" : "order"},
+                        {"number", invoice ? q.Field(1).ToString() : "<the ERP's own>"},
+                        {"contractor", q.Field(4).ToString()},
+                        {"lines", LineList(lines[guid])},
+                        {"net total", Amount(nets[guid])},
+                        {"warehouse issues", invoice ? "1" : "0"}});
+               });
+    ForEachRow(inst.Crm(),
+               "select p.PAY_GUID, coalesce(p.PAY_NAME, ''), p.PAY_STATUS, p.PAY_AMOUNT, "
+               "c.CUO_EXID_CUS from dbo.PAYMENT p left join dbo.CUSTOMER_ORGANIZATION c on "
+               "c.CUO_GUID_CUS = p.PAY_GUID_CUS_PAY and c.CUO_ID_ORG = 1",
+               [&](const db::Query& q) {
+                   add(q, CashReceipt,
+                       {{"kind", "cash receipt"},
+                        {"number", q.Field(1).ToString()},
+                        {"contractor", q.Field(4).ToString()},
+                        {"amount", Amount(q.Field(3))}});
+               });
+    return crm;
+}
+
+// The ERP side, each document under the GUID of the CRM document it came
+// from; a cash receipt's settlements into `settlements` by that GUID.
+void AddTargets(Installation& inst, const CrmDocuments& crm, RecordComparison& comparison,
+                std::unordered_map<std::string, int>& settlements) {
+    db::Connection& erp = inst.Erp();
+    std::unordered_map<std::string, std::vector<std::string>> lines;
+    ForEachRow(erp, "select TrE_TrNId, TrE_TwrId, TrE_Ilosc from CDN.TraElem",
+               [&](const db::Query& q) {
+                   lines[q.Field(0).ToString()].push_back(Line(q.Field(1), q.Field(2)));
+               });
+    std::unordered_map<std::string, int> issues;
+    ForEachRow(erp, "select TrN_FaId, count(*) from CDN.TraNag where TrN_TypDokumentu = 306 and "
+                    "TrN_FaId is not null group by TrN_FaId",
+               [&](const db::Query& q) { issues[q.Field(0).ToString()] = q.Field(1).ToInt(); });
+    ForEachRow(erp, "select TrN_TrNID, TrN_NumerObcy, TrN_NumerPelny, TrN_PodID, TrN_RazemNetto, "
+                    "TrN_TypDokumentu from CDN.TraNag where TrN_TypDokumentu in (302, 308)",
+               [&](const db::Query& q) {
+                   const std::string id = q.Field(0).ToString();
+                   const bool invoice = q.Field(5).ToInt() == 302;
+                   comparison.AddTarget(
+                       CrmKeyOfErpDocument(crm, q.Field(1)),
+                       {{"kind", invoice ? "invoice" : "order"},
+                        {"number", invoice ? q.Field(2).ToString() : "<the ERP's own>"},
+                        {"contractor", q.Field(3).ToString()},
+                        {"lines", LineList(lines[id])},
+                        {"net total", Amount(q.Field(4))},
+                        {"warehouse issues", std::to_string(issues[id])}});
+               });
+    std::unordered_map<std::string, int> settled;
+    ForEachRow(erp, "select BRo_BZpID, count(*) from CDN.BnkRozliczenia group by BRo_BZpID",
+               [&](const db::Query& q) { settled[q.Field(0).ToString()] = q.Field(1).ToInt(); });
+    ForEachRow(erp, "select BZp_BZpID, BZp_NumerObcy, BZp_NumerPelny, BZp_PodmiotID, BZp_Kwota "
+                    "from CDN.BnkZapisy",
+               [&](const db::Query& q) {
+                   const std::string key = CrmKeyOfErpDocument(crm, q.Field(1));
+                   settlements[key] += settled[q.Field(0).ToString()];
+                   comparison.AddTarget(key, {{"kind", "cash receipt"},
+                                              {"number", q.Field(2).ToString()},
+                                              {"contractor", q.Field(3).ToString()},
+                                              {"amount", Amount(q.Field(4))}});
+               });
+}
 
 void Check(Installation& inst, int records, Findings& findings, bool final) {
     const std::set<std::string> inFiles = KeysInFiles(inst, findings);
     if (final && !inFiles.empty())
         findings.push_back(std::to_string(inFiles.size()) +
                            " documents left in exchange files of the work directory");
-
-    // The ERP's documents by the CRM document they came from: the CRM number
-    // they carry as their foreign number from the ERP's save on.
-    std::map<std::string, Posted> posted; // by GUID
-    std::map<std::string, std::string> guidOfNumber;
-    for (int i = 0; i < records; ++i)
-        guidOfNumber[NumberOf(i)] = GuidOf(i);
-    auto guidOf = [&](const core::Variant& foreign) {
-        const std::string f = foreign.IsNull() ? std::string() : foreign.ToString();
-        return guidOfNumber.contains(f) ? guidOfNumber[f] : std::string();
-    };
-    {
-        db::Query q(inst.Erp(),
-                    "select TrN_NumerObcy, TrN_NumerPelny, (select count(*) from "
-                    "CDN.TraElem e where e.TrE_TrNId = n.TrN_TrNID), (select count(*) from "
-                    "CDN.TraNag w where w.TrN_FaId = n.TrN_TrNID) from CDN.TraNag n where "
-                    "TrN_TypDokumentu in (302, 308)");
-        q.Open();
-        for (; !q.Eof(); q.Next()) {
-            Posted& p = posted[guidOf(q.Field(0))];
-            ++p.Count;
-            p.Number = q.Field(1).ToString();
-            p.Lines = q.Field(2).ToInt();
-            p.Issues = q.Field(3).ToInt();
-        }
-    }
-    {
-        db::Query q(inst.Erp(), "select BZp_NumerObcy, BZp_NumerPelny, (select count(*) from "
-                                "CDN.BnkRozliczenia r where r.BRo_BZpID = z.BZp_BZpID) from "
-                                "CDN.BnkZapisy z");
-        q.Open();
-        for (; !q.Eof(); q.Next()) {
-            Posted& p = posted[guidOf(q.Field(0))];
-            ++p.Count;
-            p.Number = q.Field(1).ToString();
-            p.Settlements = q.Field(2).ToInt();
-        }
-    }
-    std::map<std::string, int> status;
-    {
-        db::Query q(inst.Crm(), "select ORD_GUID, ORD_ID_STATUS from dbo.ORDER_HEADER union all "
-                                "select PAY_GUID, PAY_STATUS from dbo.PAYMENT");
-        q.Open();
-        for (; !q.Eof(); q.Next())
-            status[q.Field(0).ToString()] = q.Field(1).ToInt();
-    }
-
-    for (int i = 0; i < records; ++i) {
-        const std::string guid = GuidOf(i);
-        const std::string what = NumberOf(i);
-        const Posted p = posted.contains(guid) ? posted[guid] : Posted{};
-        const bool passedOn = status[guid] == 3;
-        if (p.Count > 1)
-            findings.push_back(what + " posted " + std::to_string(p.Count) + " times");
-        if (p.Count == 1 && !passedOn)
-            findings.push_back(what + " in the ERP but not marked as passed on in the CRM");
-        if (p.Count == 1 && KindOf(i) != CashReceipt && p.Lines != Lines)
-            findings.push_back(what + " in the ERP with " + std::to_string(p.Lines) + " lines");
-        if (p.Count == 1 && KindOf(i) == Invoice && p.Issues != 1)
-            findings.push_back(what + " with " + std::to_string(p.Issues) + " issues");
-        if (p.Count == 1 && p.Settlements > 1)
-            findings.push_back(what + " settled " + std::to_string(p.Settlements) + " times");
-        if (p.Count == 0 && (final || (passedOn && !inFiles.contains(guid))))
-            findings.push_back(what + (final ? " not in the ERP" : " lost"));
-        if (!final || p.Count != 1)
+    RecordComparison comparison("document");
+    const CrmDocuments crm = AddSources(inst, inFiles, comparison);
+    std::unordered_map<std::string, int> settlements;
+    AddTargets(inst, crm, comparison, settlements);
+    comparison.Compare(final, findings);
+    if (static_cast<int>(crm.Status.size()) != records)
+        findings.push_back(std::to_string(crm.Status.size()) + " CRM documents for " +
+                           std::to_string(records) + " records added");
+    // What a posting brings about beside the ERP's document: the CRM marks
+    // it as passed on in the same step; a cash receipt settles its invoice
+    // once (in a later step: not yet after a kill).
+    for (const auto& [guid, status] : crm.Status) {
+        const bool posted = comparison.Transferred(guid);
+        if (posted && status != PassedOn)
+            findings.push_back(guid + " in the ERP but not marked as passed on in the CRM");
+        if (final && status != PassedOn)
+            findings.push_back(guid + " still pending in the CRM");
+        if (crm.Types.at(guid) != CashReceipt)
             continue;
-        if (!passedOn)
-            findings.push_back(what + " still pending in the CRM");
-        if (KindOf(i) != Order && p.Number != what)
-            findings.push_back(what + " has the number " + p.Number + " in the ERP");
-        if (KindOf(i) == CashReceipt && p.Settlements != 1)
-            findings.push_back(what + " settled " + std::to_string(p.Settlements) + " times");
+        const auto it = settlements.find(guid);
+        const int n = it == settlements.end() ? 0 : it->second;
+        if (n > 1 || (final && n != 1))
+            findings.push_back("cash receipt " + guid + " settled " + std::to_string(n) +
+                               " times");
     }
-    if (posted.contains(""))
-        findings.push_back(std::to_string(posted[""].Count) +
-                           " documents in the ERP that no CRM document of the case made");
 }
 
 const RegisterCase salesDocuments({

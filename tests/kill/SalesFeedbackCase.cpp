@@ -7,6 +7,7 @@
 // has its number, nothing is pending and no file is left.
 
 #include "KillTest.h"
+#include "RecordComparison.h"
 #include "support/ExecuteAll.h"
 
 #include "core/XMLSerializer.h"
@@ -14,9 +15,10 @@
 #include "objects/sales/CRMZlecenieEXIDObject.h"
 #include "objects/sales/ERPZlecenieEXIDObject.h"
 
-#include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace pelmora::killtest {
@@ -112,48 +114,54 @@ std::set<int> RecordsInFiles(Installation& inst, Findings& findings) {
     return records;
 }
 
+// Each feedback (the ERP invoice's number for the CRM invoice its row
+// names, keyed on that CRM invoice's id) against the CRM invoice: its number
+// written once, or none and the feedback still carried; no case invoice of
+// the CRM got a number without its feedback.
 void Check(Installation& inst, int records, Findings& findings, bool final) {
     const std::set<int> inFiles = RecordsInFiles(inst, findings);
     if (final && !inFiles.empty())
         findings.push_back(Text(int(inFiles.size())) +
                            " feedbacks left in exchange files of the work directory");
-
-    std::map<int, std::string> exids;
-    {
-        db::Query q(inst.Crm(), "select ZSP_ID, coalesce(ZSP_EXID, '') from dba.ZLECENIE_SP "
-                                "where ZSP_ID >= " +
-                                    Text(FirstCrmInvoice));
-        q.Open();
-        for (; !q.Eof(); q.Next())
-            exids[q.Field(0).ToInt() - FirstCrmInvoice] = q.Field(1).ToString();
-    }
-    std::map<int, int> writes;
-    {
-        db::Query q(inst.Crm(), "select ZSP_ID, count(*) from dba.EXID_ZAPISY group by ZSP_ID");
-        q.Open();
-        for (; !q.Eof(); q.Next())
-            writes[q.Field(0).ToInt() - FirstCrmInvoice] = q.Field(1).ToInt();
-    }
-    std::set<int> pending;
-    {
-        db::Query q(inst.Erp(), "select Num1 from dbo.Wymiana_Danych where Typ_obiektu = "
-                                "'FakturaEXID'");
-        q.Open();
-        for (; !q.Eof(); q.Next())
-            pending.insert(q.Field(0).ToInt() - FirstCrmInvoice);
-    }
-
-    for (int i = 0; i < records; ++i) {
-        const std::string what = "invoice " + Text(FirstCrmInvoice + i);
-        const std::string& exid = exids[i];
-        if (!exid.empty() && exid != ErpNumber(i))
-            findings.push_back(what + " has the number " + exid);
-        if (writes[i] > 1)
-            findings.push_back(what + " got its number " + Text(writes[i]) + " times");
-        if (exid.empty() && (final || (!pending.contains(i) && !inFiles.contains(i))))
-            findings.push_back(what + (final ? " without its number" : " lost its feedback"));
-        if (final && pending.contains(i))
-            findings.push_back(what + ": feedback still pending in the ERP");
+    std::unordered_set<int> pending;
+    ForEachRow(inst.Erp(), "select Num1 from dbo.Wymiana_Danych where Typ_obiektu = 'FakturaEXID'",
+               [&](const db::Query& q) { pending.insert(q.Field(0).ToInt() - FirstCrmInvoice); });
+    RecordComparison comparison("invoice");
+    // The feedback of ERP invoice FirstErpInvoice + i goes to CRM invoice
+    // FirstCrmInvoice + i (the row's Num1).
+    int sources = 0;
+    ForEachRow(inst.Erp(),
+               "select TrN_TrNID, TrN_NumerPelny from CDN.TraNag where TrN_TypDokumentu = 302 and "
+               "TrN_TrNID >= " +
+                   Text(FirstErpInvoice),
+               [&](const db::Query& q) {
+                   const int record = q.Field(0).ToInt() - FirstErpInvoice;
+                   RecordComparison::Source s;
+                   s.Label = Text(FirstCrmInvoice + record) + " (" + q.Field(1).ToString() + ")";
+                   s.Transferred = {{"number", q.Field(1).ToString()}, {"number writes", "1"}};
+                   s.Untouched = Values{{"number", ""}, {"number writes", "0"}};
+                   s.Carried = pending.contains(record) || inFiles.contains(record);
+                   comparison.AddSource(Text(FirstCrmInvoice + record), std::move(s));
+                   ++sources;
+               });
+    std::unordered_map<std::string, int> writes;
+    ForEachRow(inst.Crm(), "select ZSP_ID, count(*) from dba.EXID_ZAPISY group by ZSP_ID",
+               [&](const db::Query& q) { writes[q.Field(0).ToString()] = q.Field(1).ToInt(); });
+    ForEachRow(inst.Crm(),
+               "select ZSP_ID, coalesce(ZSP_EXID, '') from dba.ZLECENIE_SP where ZSP_ID >= " +
+                   Text(FirstCrmInvoice),
+               [&](const db::Query& q) {
+                   const std::string id = q.Field(0).ToString();
+                   comparison.AddTarget(id, {{"number", q.Field(1).ToString()},
+                                             {"number writes", Text(writes[id])}});
+               });
+    comparison.Compare(final, findings);
+    if (sources != records)
+        findings.push_back(Text(sources) + " ERP invoices for " + Text(records) +
+                           " records added");
+    if (final) {
+        if (!pending.empty())
+            findings.push_back(Text(int(pending.size())) + " feedbacks still pending in the ERP");
     }
 }
 

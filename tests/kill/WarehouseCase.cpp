@@ -7,6 +7,7 @@
 // every one is written, nothing is pending and no file is left.
 
 #include "KillTest.h"
+#include "RecordComparison.h"
 #include "support/ExecuteAll.h"
 
 #include "core/XMLSerializer.h"
@@ -15,9 +16,14 @@
 #include "objects/warehouse/ERPDokumentMagObject.h"
 #include "objects/warehouse/WarehouseData.h"
 
-#include <map>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace pelmora::killtest {
 
@@ -32,18 +38,29 @@ using test::warehouse::ErpLine;
 // 100000, CRM documents from 200000 (the CRM's own range starts at 1000).
 constexpr int FirstErpDocument = 100000;
 constexpr int FirstCrmDocument = 200000;
-// The five kinds, by record number modulo 5.
-enum Kind { Move, ErpIssue, CrmIssue, Complaint, Restocking };
-// Positions of every document; a CRM document's record has a header, one
-// comment and these body lines.
-constexpr int Lines = 2;
-constexpr int CrmRecordLines = 1 + 1 + Lines;
 
-Kind KindOf(int record) {
-    return static_cast<Kind>(record % 5);
+// One entry of the cycle of documents the case makes: record i is of the
+// entry i modulo the cycle's length.
+struct RecordKind {
+    bool FromErp;
+    int Type;                 // ERP: TrN_TypDokumentu; CRM: DMG_FLAGA2
+    std::string NumberPrefix; // the number: prefix and record number
+    std::string StagedType;   // a CRM document's x7ln_type in the staging tables
+    bool StagedCustomer;      // whether its staging header names the customer
+};
+const std::vector<RecordKind> Cycle = {
+    {true, 312, "MM/K/", "", false},    // a move
+    {true, 306, "WZ/K/", "", false},    // an ERP issue
+    {false, 203, "D/K/", "WZM", true},  // a CRM issue
+    {false, 205, "D/K/", "REK", true},  // a complaint
+    {false, 206, "D/K/", "PMM", false}, // a restocking document
+};
+
+const RecordKind& KindOf(int record) {
+    return Cycle[record % Cycle.size()];
 }
 bool FromErp(int record) {
-    return KindOf(record) == Move || KindOf(record) == ErpIssue;
+    return KindOf(record).FromErp;
 }
 int DocumentId(int record) {
     return (FromErp(record) ? FirstErpDocument : FirstCrmDocument) + record;
@@ -57,11 +74,12 @@ void AddWork(Installation& inst, int first, int count) {
     }
     for (int i = first; i < first + count; ++i) {
         const std::string n = std::to_string(i);
-        if (FromErp(i)) {
+        const RecordKind& k = KindOf(i);
+        if (k.FromErp) {
             ErpDocument d;
             d.Id = DocumentId(i);
-            d.Type = KindOf(i) == Move ? 312 : 306;
-            d.Number = (KindOf(i) == Move ? "MM/K/" : "WZ/K/") + n;
+            d.Type = k.Type;
+            d.Number = k.NumberPrefix + n;
             // Moves go out to M07 or come back from M08.
             d.SourceWarehouse = i % 2 == 0 ? 1 : 3;
             d.TargetWarehouse = i % 2 == 0 ? 2 : 1;
@@ -73,8 +91,8 @@ void AddWork(Installation& inst, int first, int count) {
         } else {
             CrmDocument d;
             d.Id = DocumentId(i);
-            d.Kind = KindOf(i) == CrmIssue ? 203 : KindOf(i) == Complaint ? 205 : 206;
-            d.Number = "D/K/" + n;
+            d.Kind = k.Type;
+            d.Number = k.NumberPrefix + n;
             d.Status = 3 + i % 2;
             d.Remarks = "Dokument próby przerwań " + n;
             d.Customer = std::to_string(501 + i % 3);
@@ -119,84 +137,213 @@ std::set<int> IdsInFiles(Installation& inst, Findings& findings) {
     return ids;
 }
 
-// Each document whole or untouched and still carried, none twice; `final`:
-// each written, nothing pending, no file left.
+// Lines as both sides compare them: "ERP product x quantity", sorted,
+// joined. The quantity without its sign: an issue keeps its goods' amounts,
+// whichever way the ERP signs them.
+std::string LineList(std::vector<std::string> lines) {
+    std::sort(lines.begin(), lines.end());
+    std::string out;
+    for (const std::string& l : lines)
+        out += (out.empty() ? "" : "; ") + l;
+    return out;
+}
+std::string Line(const std::string& product, double quantity) {
+    return product + " x " + Amount(std::fabs(quantity));
+}
+
+// The ERP ids of the CRM's customers and products.
+struct CrmIds {
+    std::unordered_map<std::string, std::string> Customers, Products;
+};
+CrmIds ReadCrmIds(Installation& inst) {
+    CrmIds ids;
+    ForEachRow(inst.Crm(), "select KLI_ID, KLI_EXID from dba.Klient", [&](const db::Query& q) {
+        ids.Customers[q.Field(0).ToString()] = q.Field(1).ToString();
+    });
+    ForEachRow(inst.Crm(), "select TO3_ID, TO3_EXID from dba.Towar3", [&](const db::Query& q) {
+        ids.Products[q.Field(0).ToString()] = q.Field(1).ToString();
+    });
+    return ids;
+}
+
+// The CRM's documents by DMG_ID with their decoded positions.
+std::unordered_map<std::string, std::vector<std::string>> CrmPositions(Installation& inst,
+                                                                       const CrmIds& ids,
+                                                                       Findings& findings) {
+    std::unordered_map<std::string, std::vector<std::string>> out;
+    ForEachRow(inst.Crm(), "select PIG_ID_DOK_MAG, PIG_DANE from dba.PRODINFO_MAG",
+               [&](const db::Query& q) {
+                   std::vector<std::string>& lines = out[q.Field(0).ToString()];
+                   try {
+                       for (const auto& row : crm::DecodeWarehousePositions(q.Field(1).ToString(),
+                                                                            q.Field(0).ToInt())) {
+                           const auto it = ids.Products.find(row.TowarID.ToString());
+                           lines.push_back(Line(it == ids.Products.end() ? "?" : it->second,
+                                                row.Ilosc.ToDouble()));
+                       }
+                   } catch (const std::exception& e) {
+                       findings.push_back("damaged positions of CRM document " +
+                                          q.Field(0).ToString() + ": " + e.what());
+                   }
+               });
+    return out;
+}
+
+// ERP moves and issues against the CRM's documents that carry their id as DMG_EXID.
+void CompareErpToCrm(Installation& inst, const std::set<int>& inFiles, const CrmIds& ids,
+                     std::unordered_map<std::string, std::vector<std::string>>& positions,
+                     bool final, Findings& findings) {
+    RecordComparison comparison("ERP document");
+    std::unordered_set<std::string> pending;
+    ForEachRow(inst.Erp(), "select Id_obiektu from dbo.Wymiana_Danych",
+               [&](const db::Query& q) { pending.insert(q.Field(0).ToString()); });
+    std::unordered_map<std::string, std::vector<std::string>> lines;
+    ForEachRow(inst.Erp(),
+               "select TrE_TrNId, TrE_TwrId, TrE_Ilosc from CDN.TraElem where TrE_TrNId >= " +
+                   std::to_string(FirstErpDocument) + " and TrE_TrNId < " +
+                   std::to_string(FirstCrmDocument),
+               [&](const db::Query& q) {
+                   lines[q.Field(0).ToString()].push_back(
+                       Line(q.Field(1).ToString(), q.Field(2).ToDouble()));
+               });
+    ForEachRow(inst.Erp(),
+               "select TrN_TrNID, TrN_NumerPelny, TrN_TypDokumentu, TrN_PodID from CDN.TraNag "
+               "where TrN_TrNID >= " +
+                   std::to_string(FirstErpDocument) + " and TrN_TrNID < " +
+                   std::to_string(FirstCrmDocument) + " order by TrN_TrNID",
+               [&](const db::Query& q) {
+                   const std::string id = q.Field(0).ToString();
+                   RecordComparison::Source s;
+                   s.Label = q.Field(1).ToString() + " (" + id + ")";
+                   // A move names no customer in the CRM; an issue names the ERP's.
+                   const bool issue = q.Field(2).ToInt() == 306;
+                   s.Transferred = {{"number", q.Field(1).ToString()},
+                                    {"customer", issue ? q.Field(3).ToString() : ""},
+                                    {"positions", LineList(lines[id])}};
+                   s.Carried = pending.contains(id) || inFiles.contains(std::stoi(id));
+                   comparison.AddSource(id, std::move(s));
+               });
+    ForEachRow(inst.Crm(),
+               "select DMG_ID, DMG_EXID, DMG_DOK_NAZWA, DMG_ID_KLIENT from dba.DOKUMENT_MAG "
+               "where DMG_ID < " +
+                   std::to_string(FirstCrmDocument),
+               [&](const db::Query& q) {
+                   const std::string id = q.Field(0).ToString();
+                   const auto customer = ids.Customers.find(q.Field(3).ToString());
+                   comparison.AddTarget(
+                       q.Field(1).ToString(),
+                       {{"number", q.Field(2).ToString()},
+                        {"customer", customer == ids.Customers.end() ? "" : customer->second},
+                        {"positions", LineList(positions[id])}});
+               });
+    comparison.Compare(final, findings);
+}
+
+// CRM issues, complaints and restocking documents against the staging
+// records of their DMG_ID (x7ln_nbr): the header line names the customer,
+// the comment line carries the remarks, a body line each position.
+void CompareCrmToErp(Installation& inst, const std::set<int>& inFiles, const CrmIds& ids,
+                     std::unordered_map<std::string, std::vector<std::string>>& positions,
+                     bool final, Findings& findings) {
+    RecordComparison comparison("CRM document");
+    std::unordered_map<std::string, int> sent;
+    ForEachRow(inst.Crm(),
+               "select DMG_ID, DMG_DOK_NAZWA, DMG_FLAGA2, DMG_ID_KLIENT, DMG_UWAGI, DMG_FLAGA3 "
+               "from dba.DOKUMENT_MAG where DMG_ID >= " +
+                   std::to_string(FirstCrmDocument) + " order by DMG_ID",
+               [&](const db::Query& q) {
+                   const std::string id = q.Field(0).ToString();
+                   std::string type;
+                   bool withCustomer = false;
+                   for (const RecordKind& k : Cycle)
+                       if (!k.FromErp && k.Type == q.Field(2).ToInt()) {
+                           type = k.StagedType;
+                           withCustomer = k.StagedCustomer;
+                       }
+                   const auto customer = ids.Customers.find(q.Field(3).ToString());
+                   sent[id] = q.Field(5).ToInt();
+                   RecordComparison::Source s;
+                   s.Label = q.Field(1).ToString() + " (" + id + ")";
+                   s.Transferred = {
+                       {"type", type},
+                       {"number", q.Field(1).ToString()},
+                       {"customer", customer == ids.Customers.end() || !withCustomer
+                                        ? ""
+                                        : customer->second},
+                       {"remarks", q.Field(4).ToString()},
+                       {"positions", LineList(positions[id])}};
+                   // Pending until marked as sent; then carried by a file until staged.
+                   s.Carried = sent[id] != 1 || inFiles.contains(std::stoi(id));
+                   comparison.AddSource(id, std::move(s));
+               });
+    struct Staged {
+        std::string Customer, Remarks;
+        std::vector<std::string> Lines;
+        int Other = 0; // lines of no known kind
+    };
+    std::unordered_map<std::string, Staged> staged;
+    ForEachRow(inst.Erp(), "select x7lnd_nbr, x7lnd_line from qadx.x7lnd_det",
+               [&](const db::Query& q) {
+                   Staged& r = staged[q.Field(0).ToString()];
+                   const std::string line = q.Field(1).ToString();
+                   std::vector<std::string> f;
+                   for (size_t from = 0;;) {
+                       const size_t to = line.find(';', from);
+                       f.push_back(line.substr(from, to - from));
+                       if (to == std::string::npos)
+                           break;
+                       from = to + 1;
+                   }
+                   if (f[0] == "H")
+                       r.Customer = f.size() >= 3 ? f[2] : "";
+                   else if (f[0] == "C" && f.size() >= 2)
+                       r.Remarks = line.substr(2);
+                   else if (f[0] == "B" && f.size() >= 3)
+                       r.Lines.push_back(Line(f[1], std::atof(f[2].c_str())));
+                   else
+                       ++r.Other;
+               });
+    ForEachRow(inst.Erp(), "select x7ln_nbr, x7ln_type, x7ln_key3 from qadx.x7ln_mstr",
+               [&](const db::Query& q) {
+                   const std::string id = q.Field(0).ToString();
+                   const Staged& r = staged[id];
+                   comparison.AddTarget(
+                       id,
+                       {{"type", q.Field(1).ToString()},
+                        {"number", q.Field(2).ToString()},
+                        {"customer", r.Customer},
+                        {"remarks", r.Remarks},
+                        {"positions", LineList(r.Lines) + (r.Other ? " and other lines" : "")}});
+               });
+    comparison.Compare(final, findings);
+    for (const auto& [id, flag] : sent)
+        if (comparison.Transferred(id) && flag != 1)
+            findings.push_back("CRM document " + id + " staged but not marked as sent in the CRM");
+}
+
+// Each document whole or untouched and still carried, none twice, none in a
+// target without its source; `final`: each written, nothing pending, no file left.
 void Check(Installation& inst, int records, Findings& findings, bool final) {
     const std::set<int> inFiles = IdsInFiles(inst, findings);
     if (final && !inFiles.empty())
         findings.push_back(std::to_string(inFiles.size()) +
                            " documents left in exchange files of the work directory");
-
-    // What the CRM holds of the ERP's documents: copies and their positions.
-    std::map<int, int> copies, positions;
-    {
-        db::Query q(inst.Crm(), "select dm.DMG_EXID, pig.PIG_DANE from dba.DOKUMENT_MAG dm left "
-                                "join dba.PRODINFO_MAG pig on pig.PIG_ID_DOK_MAG = dm.DMG_ID where "
-                                "dm.DMG_ID < 200000");
-        q.Open();
-        for (; !q.Eof(); q.Next()) {
-            const int id = std::stoi(q.Field(0).ToString());
-            ++copies[id];
-            positions[id] = q.Field(1).IsNull() ? 0
-                                                : int(crm::DecodeWarehousePositions(
-                                                          q.Field(1).ToString(), id)
-                                                          .size());
-        }
-    }
-    std::set<int> pendingInErp;
-    {
-        db::Query q(inst.Erp(), "select Id_obiektu from dbo.Wymiana_Danych");
-        q.Open();
-        for (; !q.Eof(); q.Next())
-            pendingInErp.insert(q.Field(0).ToInt());
-    }
-    // What the staging tables hold of the CRM's documents.
-    std::map<int, int> stagedRecords, stagedLines;
-    {
-        db::Query q(inst.Erp(), "select x7ln_nbr, (select count(*) from qadx.x7lnd_det d where "
-                                "d.x7lnd_nbr = m.x7ln_nbr) from qadx.x7ln_mstr m");
-        q.Open();
-        for (; !q.Eof(); q.Next()) {
-            ++stagedRecords[q.Field(0).ToInt()];
-            stagedLines[q.Field(0).ToInt()] = q.Field(1).ToInt();
-        }
-    }
-    std::map<int, int> sentInCrm;
-    {
-        db::Query q(inst.Crm(), "select DMG_ID, DMG_FLAGA3 from dba.DOKUMENT_MAG where DMG_ID >= "
-                                "200000");
-        q.Open();
-        for (; !q.Eof(); q.Next())
-            sentInCrm[q.Field(0).ToInt()] = q.Field(1).ToInt();
-    }
-
-    for (int i = 0; i < records; ++i) {
-        const int id = DocumentId(i);
-        const std::string what = "document " + std::to_string(id);
-        if (FromErp(i)) {
-            const int n = copies.contains(id) ? copies[id] : 0;
-            if (n > 1)
-                findings.push_back(what + " written " + std::to_string(n) + " times into the CRM");
-            if (n == 1 && positions[id] != Lines)
-                findings.push_back(what + " in the CRM with " + std::to_string(positions[id]) +
-                                   " positions");
-            if (n == 0 && (final || (!pendingInErp.contains(id) && !inFiles.contains(id))))
-                findings.push_back(what + (final ? " not in the CRM" : " lost"));
-            if (final && pendingInErp.contains(id))
-                findings.push_back(what + " still pending in the ERP");
-        } else {
-            const int n = stagedRecords.contains(id) ? stagedRecords[id] : 0;
-            if (n > 1)
-                findings.push_back(what + " staged " + std::to_string(n) + " times");
-            if (n == 1 && stagedLines[id] != CrmRecordLines)
-                findings.push_back(what + " staged with " + std::to_string(stagedLines[id]) +
-                                   " lines");
-            const bool sent = sentInCrm[id] == 1;
-            if (n == 0 && (final || (sent && !inFiles.contains(id))))
-                findings.push_back(what + (final ? " not staged" : " lost"));
-            if (n == 1 && !sent)
-                findings.push_back(what + " staged but not marked as sent in the CRM");
-        }
+    const CrmIds ids = ReadCrmIds(inst);
+    auto positions = CrmPositions(inst, ids, findings);
+    CompareErpToCrm(inst, inFiles, ids, positions, final, findings);
+    CompareCrmToErp(inst, inFiles, ids, positions, final, findings);
+    const int documents =
+        inst.Count(inst.Erp(), "select count(*) from CDN.TraNag where TrN_TrNID >= " +
+                                   std::to_string(FirstErpDocument)) +
+        inst.Count(inst.Crm(), "select count(*) from dba.DOKUMENT_MAG where DMG_ID >= " +
+                                   std::to_string(FirstCrmDocument));
+    if (documents != records)
+        findings.push_back(std::to_string(documents) + " source documents for " +
+                           std::to_string(records) + " records added");
+    if (final) {
+        const int pending = inst.Count(inst.Erp(), "select count(*) from dbo.Wymiana_Danych");
+        if (pending != 0)
+            findings.push_back(std::to_string(pending) + " ERP documents still pending");
     }
 }
 
