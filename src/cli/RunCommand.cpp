@@ -5,6 +5,7 @@
 #include "cli/TerminalEventPump.h"
 #include "cli/TerminalLogView.h"
 #include "cli/TerminalProgressView.h"
+#include "core/DurableFile.h"
 #include "core/Log.h"
 #include "core/Text.h"
 
@@ -20,6 +21,11 @@ namespace {
 // for a scheduled job that is a failure, so the run is not started.
 constexpr const char* MsgNoConfiguration =
     "Brak pliku konfiguracyjnego o nazwie %s\r\nPrzetwarzanie danych nie zostało rozpoczęte.";
+// Something else under the configuration's name (a FIFO, a directory): what
+// it is and the path. It is never opened.
+constexpr const char* MsgConfigurationNotAFile =
+    "Plik konfiguracyjny %s nie jest zwykłym plikiem (%s)\r\nPrzetwarzanie danych nie zostało "
+    "rozpoczęte.";
 
 // A configuration that selects no object kind (its names misspelt, or in
 // other letter case: they match case-sensitively) would give a run that does
@@ -56,7 +62,10 @@ int RunCommand(const std::string& configPath) {
         // As the window's show handler: the log file first, then the run.
         dm.StartLogFile();
         if (!FileExists(configPath)) {
-            dm.Log().AddError(core::Format(MsgNoConfiguration, {configPath}));
+            const std::string kind = core::NonRegularKind(configPath);
+            dm.Log().AddError(kind.empty()
+                                  ? core::Format(MsgNoConfiguration, {configPath})
+                                  : core::Format(MsgConfigurationNotAFile, {configPath, kind}));
         } else if (dm.ConnectionsReady && !TerminalEventPump::SignalPending()) {
             // The set a run takes: every kind the configuration names.
             if (dm.SettingsFile().ObjectList == 0) {

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -105,6 +107,15 @@ TEST_F(SetupAndRun, ExitStatusTellsWhetherEveryItemWasProcessed) {
     const Result missing = RunCli("run '" + (Inst() / "Brak.xml").string() + "'", Inst());
     EXPECT_EQ(missing.Status, 2) << missing.Output;
     EXPECT_TRUE(Has(missing, "error: Brak pliku konfiguracyjnego o nazwie ")) << missing.Output;
+
+    // A FIFO as the configuration is named for what it is and never opened
+    // (opening it would wait for a writer for ever).
+    const fs::path fifo = Inst() / "Fifo.xml";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const Result notAFile = RunCli("run '" + fifo.string() + "'", Inst());
+    EXPECT_EQ(notAFile.Status, 2) << notAFile.Output;
+    EXPECT_TRUE(Has(notAFile, "nie jest zwykłym plikiem (kolejka FIFO)")) << notAFile.Output;
+    EXPECT_FALSE(Has(notAFile, "Brak pliku konfiguracyjnego o nazwie")) << notAFile.Output;
 
     const Result usage = RunCli("run", Inst());
     EXPECT_EQ(usage.Status, 2) << usage.Output;

@@ -93,4 +93,44 @@ TEST_F(FamilyLoadFailuresTest, ATruncatedTargetFileOfEveryFamilyIsNamedWithItsCa
     }
 }
 
+// A target file that gives one property twice is refused, not read with
+// whichever value came last: the entry names the file and the property, and
+// the file stays.
+TEST_F(FamilyLoadFailuresTest, APropertyGivenTwiceRefusesTheFileNamingTheProperty) {
+    using namespace objects;
+    const struct {
+        const char* TargetName;
+        const char* TargetClass;
+        std::function<void()> Run;
+    } cases[] = {
+        {"M2C_Faktura_CRM", "TCRMZlecenieSPObject",
+         Runner<sales::TM2CZlecenieSPListQueue>("ERP_Faktura", zsFaktura)},
+        {"C2M_Faktura_ERP", "TERPZlecenieSPObject",
+         Runner<sales::TC2MZlecenieSPListQueue>("CRM_Faktura", zsFaktura)},
+        {"C2M_WydanieZMagazynu_ERP", "TERPDokumentMagObject",
+         Runner<warehouse::TC2MDokMagListQueue>("CRM_WydanieZMagazynu", zsUnDef,
+                                                dmWydanieZMagazynu)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.TargetName);
+        const std::string name = std::string(c.TargetName) + "__{DWA_EXID}.xml";
+        const std::string cls = c.TargetClass;
+        test::WriteFileBytes(WorkDir() / name,
+                             "<?xml version=\"1.0\"?>\n<classes><class classname=\"" + cls +
+                                 "\" name=\"" + cls +
+                                 "\"><properties><property name=\"EXID\" type=\"String\">1"
+                                 "</property><property name=\"EXID\" type=\"String\">2</property>"
+                                 "</properties></class></classes>\n");
+        const size_t from = EntryCount();
+        c.Run();
+        bool named = false;
+        for (const std::string& e : Errors(from))
+            named = named || (e.find(name) != std::string::npos &&
+                              e.find("\"EXID\"") != std::string::npos);
+        EXPECT_TRUE(named) << ::testing::PrintToString(Errors(from));
+        EXPECT_TRUE(std::filesystem::exists(WorkDir() / name));
+        std::filesystem::remove(WorkDir() / name);
+    }
+}
+
 } // namespace

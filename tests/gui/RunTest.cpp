@@ -23,15 +23,23 @@ using test::WindowFixture;
 
 namespace {
 
+// A tax number of customer i that fits the ERP's column (13 characters).
+std::string TaxNumber(int i) {
+    char text[16];
+    std::snprintf(text, sizeof text, "111-222-%05d", i);
+    return text;
+}
+
 // Contractors 1001..1000+n whose city differs from their CRM customer's.
 void SeedCustomers(app::TDM_Main& dm, int n) {
     for (int i = 1; i <= n; ++i) {
         const std::string id = std::to_string(1000 + i);
-        const std::string guid = "{0000000" + std::to_string(i) + "-0000-0000-0000-000000000000}";
+        char guidText[40];
+        std::snprintf(guidText, sizeof guidText, "{%08d-0000-0000-0000-000000000000}", i);
+        const std::string guid = guidText;
         dm.CRM_Connection.Execute("INSERT INTO dbo.CUSTOMER (CUS_GUID, CUS_LONG_NAME, "
                                   "CUS_TAX_NUMBER) VALUES ('" +
-                                  guid + "', 'Klient " + id + "', '111-222-33-4" +
-                                  std::to_string(i) + "')");
+                                  guid + "', 'Klient " + id + "', '" + TaxNumber(i) + "')");
         dm.CRM_Connection.Execute("INSERT INTO dbo.ADDRESS (ADR_GUID, ADR_GUID_CUS, ADR_CITY, "
                                   "ADR_POSTALCODE, ADR_STREET, ADR_HOUSENUMBER) VALUES ('A" +
                                   guid.substr(1) + "', '" + guid +
@@ -45,7 +53,7 @@ void SeedCustomers(app::TDM_Main& dm, int n) {
             "Knt_Miasto, Knt_KodPocztowy, Knt_Ulica, Knt_NrDomu, Knt_NipE) "
             "VALUES (" +
             id + ", 'Klient " + id + "', '', 'Lodz', '90-001', 'ul. Piotrkowska', '" +
-            std::to_string(i) + "', '111-222-33-4" + std::to_string(i) + "')");
+            std::to_string(i) + "', '" + TaxNumber(i) + "')");
     }
 }
 

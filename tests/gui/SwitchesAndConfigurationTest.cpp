@@ -210,7 +210,7 @@ TEST_F(SwitchesAndConfigurationTest, ChooserAndReceivablesOption) {
 }
 
 TEST_F(SwitchesAndConfigurationTest, StartAndIdleActionsDisabledWithoutConnections) {
-    std::filesystem::remove(inst.Path("Transformacje"));
+    std::filesystem::remove_all(inst.Path("Transformacje"));
     StartAndShow();
     ASSERT_FALSE(Dm().ConnectionsReady);
     gui::TF_Main& w = Window();

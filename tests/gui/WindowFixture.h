@@ -62,16 +62,9 @@ class WindowFixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { EnsureApplication(); }
 
-    // Real CRM and ERP databases from the schema files and the deployment's rules file.
-    void PrepareInstallation() {
-        const auto data = inst.Path(TestInstallation::DbFolder);
-        app::CreateEmbeddedCrmDatabase(data, TestInstallation::CrmCatalog, true);
-        app::CreateEmbeddedErpDatabase(data, TestInstallation::ErpCatalog, true);
-        std::filesystem::copy_file(std::filesystem::path(PELMORA_SOURCE_DIR) / "deploy" /
-                                       "ObjectRules.xml",
-                                   inst.Path("XML") / "ObjectRules.xml",
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
+    // Real CRM and ERP databases from the schema files, the deployment's rules
+    // file and the style sheets it names, as `pelmora-cli setup` installs them.
+    void PrepareInstallation() { ASSERT_TRUE(inst.InstallDeployment()); }
 
     // The program as the entry creates it (window, then data modules), with
     // the scripted dialogs in place; not shown yet.

@@ -66,7 +66,8 @@ bool TCRMZlecenieEXIDObject::LoadFromXML() {
     if (StandardLoadFromXML())
         return true;
     Log().AddError(
-        core::Format(MsgUnreadableFile, {std::filesystem::path(XmlFilePath).filename().string()}));
+        core::Format(MsgUnreadableFile,
+                     {std::filesystem::path(XmlFilePath).filename().string(), XmlFailure()}));
     return false;
 }
 

@@ -113,7 +113,8 @@ bool TCRMZlecenieSPObject::LoadFromXML() {
     if (StandardLoadFromXML())
         return true;
     Log().AddError(
-        core::Format(MsgUnreadableFile, {std::filesystem::path(XmlFilePath).filename().string()}));
+        core::Format(MsgUnreadableFile,
+                     {std::filesystem::path(XmlFilePath).filename().string(), XmlFailure()}));
     return false;
 }
 

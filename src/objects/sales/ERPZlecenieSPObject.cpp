@@ -68,7 +68,8 @@ bool TERPZlecenieSPObject::LoadFromXML() {
     if (StandardLoadFromXML())
         return true;
     Log().AddError(
-        core::Format(MsgUnreadableFile, {std::filesystem::path(XmlFilePath).filename().string()}));
+        core::Format(MsgUnreadableFile,
+                     {std::filesystem::path(XmlFilePath).filename().string(), XmlFailure()}));
     return false;
 }
 

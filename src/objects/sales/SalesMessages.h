@@ -9,9 +9,9 @@ inline constexpr const char* MsgKindNotSet =
 // A document without lines (prefixed; the ending follows).
 inline constexpr const char* MsgNoPositions = "Nie znaleziono pozycji dokumentu";
 // An exchange file that cannot be read (not well-formed, or a value that does
-// not fit its property): the file's name.
+// not fit its property): the file's name and the cause.
 inline constexpr const char* MsgUnreadableFile =
     "Nie można odczytać pliku wymiany %s: plik nie jest poprawnym dokumentem XML albo jego "
-    "wartości nie pasują do pól dokumentu";
+    "wartości nie pasują do pól dokumentu:\r\n   %s";
 
 } // namespace pelmora::objects::sales

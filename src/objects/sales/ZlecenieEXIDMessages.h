@@ -15,10 +15,10 @@ namespace pelmora::objects::sales {
 inline constexpr const char* MsgFieldEmpty = "Pole \"%s\" nie może być puste";
 
 // An exchange file that cannot be read (not well-formed, or a value that
-// does not fit its property): the file's name.
+// does not fit its property): the file's name and the cause.
 inline constexpr const char* MsgUnreadableFile =
     "Nie można odczytać pliku wymiany %s: plik nie jest poprawnym dokumentem XML albo jego "
-    "wartości nie pasują do pól dokumentu";
+    "wartości nie pasują do pól dokumentu:\r\n   %s";
 
 // MessagePrefix + text, then (unless the ending is None) CR LF + "Dokument "
 // + KindName + the ending's words.

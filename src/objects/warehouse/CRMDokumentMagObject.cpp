@@ -74,7 +74,7 @@ bool TCRMDokumentMagObject::LoadFromXML() {
     if (StandardLoadFromXML())
         return true;
     Log().AddError(core::Format(MsgUnreadableFile,
-                                {std::filesystem::path(XmlFilePath).filename().string()}));
+                     {std::filesystem::path(XmlFilePath).filename().string(), XmlFailure()}));
     return false;
 }
 

@@ -60,7 +60,7 @@ bool TERPDokumentMagObject::LoadFromXML() {
     if (StandardLoadFromXML())
         return true;
     Log().AddError(core::Format(MsgUnreadableFile,
-                                {std::filesystem::path(XmlFilePath).filename().string()}));
+                     {std::filesystem::path(XmlFilePath).filename().string(), XmlFailure()}));
     return false;
 }
 

@@ -21,10 +21,10 @@ inline constexpr const char* MsgDateFormat = "Nie można sformatować pola \"%s\
 // A date field whose value is no date: the field and the value.
 inline constexpr const char* MsgNotADate = "Pole \"%s\" nie zawiera daty: \"%s\"";
 // An exchange file that cannot be read (not well-formed, or a value that
-// does not fit its property): the file's name.
+// does not fit its property): the file's name and the cause.
 inline constexpr const char* MsgUnreadableFile =
     "Nie można odczytać pliku wymiany %s: plik nie jest poprawnym dokumentem XML albo jego "
-    "wartości nie pasują do pól dokumentu";
+    "wartości nie pasują do pól dokumentu:\r\n   %s";
 // A database or conversion failure no step reports itself: the cause.
 inline constexpr const char* MsgUnexpected = "Błąd podczas przetwarzania dokumentu: %s";
 

@@ -227,10 +227,11 @@ TEST_F(FeedbackTest, BadFilesAreRefusedWithTheirCauseAndStay) {
     EXPECT_EQ(RunFeedback(), (Outcome{4, 0, 4}));
     for (const Case& c : cases)
         EXPECT_TRUE(Logged(LogLevel::Error, c.Message)) << c.Message;
-    EXPECT_TRUE(Logged(LogLevel::Error,
-                       "Nie można odczytać pliku wymiany " + malformed +
-                           ": plik nie jest poprawnym dokumentem XML albo jego wartości nie "
-                           "pasują do pól dokumentu"));
+    // The cause (the parser's words) follows on the next line.
+    EXPECT_TRUE(LoggedPart(LogLevel::Error,
+                           "Nie można odczytać pliku wymiany " + malformed +
+                               ": plik nie jest poprawnym dokumentem XML albo jego wartości "
+                               "nie pasują do pól dokumentu:\r\n   "));
     EXPECT_EQ(CrmExid(3501), "");
     EXPECT_EQ(WorkFiles().size(), 4u);
 }

@@ -206,10 +206,11 @@ TEST_F(WarehouseQueueTest, AMalformedFileIsNamedInTheLogFailsAndStays) {
         out << "<?xml version=\"1.0\"?><classes><class classname=\"TERPDokumentMagObject\"";
     }
     EXPECT_EQ(RunToErp("CRM_Reklamacja", exchange::dmReklamacja), (Outcome{1, 0, 1}));
-    EXPECT_TRUE(Logged(LogLevel::Error,
-                       "Nie można odczytać pliku wymiany " + name +
-                           ": plik nie jest poprawnym dokumentem XML albo jego wartości nie "
-                           "pasują do pól dokumentu"));
+    // The cause (the parser's words) follows on the next line.
+    EXPECT_TRUE(LoggedPart(LogLevel::Error,
+                           "Nie można odczytać pliku wymiany " + name +
+                               ": plik nie jest poprawnym dokumentem XML albo jego wartości "
+                               "nie pasują do pól dokumentu:\r\n   "));
     EXPECT_EQ(WorkFiles(), std::vector<std::string>{name});
     EXPECT_EQ(StagedRecords(), 0);
 }
