@@ -93,4 +93,24 @@ std::vector<std::string> ParamNamesOf(std::string_view sql) {
     return names;
 }
 
+bool IsTrivia(const SqlToken& t) {
+    return t.Kind == SqlTokenKind::Space || t.Kind == SqlTokenKind::Comment;
+}
+
+bool IsSymbol(const SqlToken& t, char c) {
+    return t.Kind == SqlTokenKind::Symbol && t.Text.size() == 1 && t.Text[0] == c;
+}
+
+bool IsWord(const SqlToken& t, std::string_view word) {
+    return t.Kind == SqlTokenKind::Word && core::SameText(t.Text, word);
+}
+
+std::string Unquoted(const SqlToken& t) {
+    if (t.Kind != SqlTokenKind::QuotedName || t.Text.size() < 2)
+        return std::string(t.Text);
+    const char close = t.Text.front() == '[' ? ']' : '"';
+    std::string_view inner = t.Text.substr(1, t.Text.size() - 2);
+    return core::ReplaceAll(inner, std::string(2, close), std::string(1, close));
+}
+
 } // namespace pelmora::db

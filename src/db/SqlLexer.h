@@ -31,4 +31,16 @@ std::vector<SqlToken> TokenizeSql(std::string_view sql);
 // regard to case).
 std::vector<std::string> ParamNamesOf(std::string_view sql);
 
+// A blank run or a comment: what may stand between any two tokens.
+bool IsTrivia(const SqlToken& t);
+
+// The one-character symbol `c`.
+bool IsSymbol(const SqlToken& t, char c);
+
+// The word `word`, compared without regard to case.
+bool IsWord(const SqlToken& t, std::string_view word);
+
+// A name as the database sees it: quotes removed, doubled quotes single.
+std::string Unquoted(const SqlToken& t);
+
 } // namespace pelmora::db

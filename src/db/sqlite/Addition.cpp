@@ -16,18 +16,6 @@ namespace {
 
 constexpr size_t None = static_cast<size_t>(-1);
 
-bool IsTrivia(const SqlToken& t) {
-    return t.Kind == SqlTokenKind::Space || t.Kind == SqlTokenKind::Comment;
-}
-
-bool IsSymbol(const SqlToken& t, char c) {
-    return t.Kind == SqlTokenKind::Symbol && t.Text.size() == 1 && t.Text[0] == c;
-}
-
-bool IsWord(const SqlToken& t, std::string_view word) {
-    return t.Kind == SqlTokenKind::Word && core::SameText(t.Text, word);
-}
-
 bool IsDigits(std::string_view s) {
     if (s.empty())
         return false;

@@ -30,7 +30,8 @@ inline constexpr const char* SequenceFunction = "NEXTVAL";
 // where the name step does.
 std::string TranslateSql(std::string_view sql, NameResolver& resolver);
 
-// Step 1 alone.
+// The token step alone: "##" names quoted, "##" parameters renamed, N'...'
+// without its N.
 std::string RewriteTokens(std::string_view sql);
 
 // The name a parameter has in the translated text ("##" as "__").

@@ -26,33 +26,12 @@ std::string QuoteText(std::string_view text) {
     return "'" + core::ReplaceAll(text, "'", "''") + "'";
 }
 
-bool IsTrivia(const SqlToken& t) {
-    return t.Kind == SqlTokenKind::Space || t.Kind == SqlTokenKind::Comment;
-}
-
-bool IsSymbol(const SqlToken& t, char c) {
-    return t.Kind == SqlTokenKind::Symbol && t.Text.size() == 1 && t.Text[0] == c;
-}
-
 bool IsNamePart(const SqlToken& t) {
     return t.Kind == SqlTokenKind::Word || t.Kind == SqlTokenKind::QuotedName;
 }
 
-bool IsWord(const SqlToken& t, std::string_view word) {
-    return t.Kind == SqlTokenKind::Word && core::SameText(t.Text, word);
-}
-
 bool IsDefaultSchema(std::string_view schema) {
     return core::SameText(schema, DefaultSchemaName);
-}
-
-// A name part as the database sees it: quotes removed, doubled quotes single.
-std::string Unquoted(const SqlToken& t) {
-    if (t.Kind != SqlTokenKind::QuotedName || t.Text.size() < 2)
-        return std::string(t.Text);
-    const char close = t.Text.front() == '[' ? ']' : '"';
-    std::string_view inner = t.Text.substr(1, t.Text.size() - 2);
-    return core::ReplaceAll(inner, std::string(2, close), std::string(1, close));
 }
 
 // A dotted name as written: the token of each part (NoToken for the empty

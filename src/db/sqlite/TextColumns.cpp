@@ -15,18 +15,6 @@ namespace {
 
 constexpr size_t None = static_cast<size_t>(-1);
 
-bool IsTrivia(const SqlToken& t) {
-    return t.Kind == SqlTokenKind::Space || t.Kind == SqlTokenKind::Comment;
-}
-
-bool IsSymbol(const SqlToken& t, char c) {
-    return t.Kind == SqlTokenKind::Symbol && t.Text.size() == 1 && t.Text[0] == c;
-}
-
-bool IsWord(const SqlToken& t, std::string_view word) {
-    return t.Kind == SqlTokenKind::Word && core::SameText(t.Text, word);
-}
-
 bool IsTextType(std::string_view word) {
     static const std::set<std::string> types = {"CHAR", "VARCHAR", "NCHAR",     "NVARCHAR",
                                                 "TEXT", "NTEXT",   "CHARACTER", "NATIONAL",
@@ -55,15 +43,6 @@ bool EndsType(std::string_view word) {
                                                 "UNIQUE",     "CHECK",   "DEFAULT",   "COLLATE",
                                                 "REFERENCES", "AS",      "GENERATED", "IDENTITY"};
     return words.count(core::UpperCase(word)) != 0;
-}
-
-// A name as the database sees it: quotes removed, doubled quotes single.
-std::string NameOf(const SqlToken& t) {
-    if (t.Kind != SqlTokenKind::QuotedName || t.Text.size() < 2)
-        return std::string(t.Text);
-    const char close = t.Text.front() == '[' ? ']' : '"';
-    return core::ReplaceAll(t.Text.substr(1, t.Text.size() - 2), std::string(2, close),
-                            std::string(1, close));
 }
 
 // SQL Server's message for a value longer than its column.
@@ -141,11 +120,11 @@ private:
             return {};
         std::string catalog = *catalog_;
         if (parts.size() >= 2) {
-            const std::string database = NameOf(t_[parts[parts.size() - 2]]);
+            const std::string database = Unquoted(t_[parts[parts.size() - 2]]);
             if (!core::SameText(database, "main") && !core::SameText(database, "temp"))
                 catalog = database;
         }
-        const std::string stored = NameOf(t_[parts.back()]);
+        const std::string stored = Unquoted(t_[parts.back()]);
         // Schema names have no dot: a dot in a stored name ends the schema.
         return catalog + "." + (stored.find('.') == std::string::npos ? "dbo." + stored : stored);
     }
@@ -266,7 +245,7 @@ private:
         if (text && !collated)
             insertBefore_[end] += std::string(" COLLATE ") + TextColumnCollation;
         if (length && catalog_ && !table_.empty())
-            insertBefore_[last + 1] += LengthCheck(table_, NameOf(t_[k]), t_[k].Text, *length);
+            insertBefore_[last + 1] += LengthCheck(table_, Unquoted(t_[k]), t_[k].Text, *length);
     }
 
     const std::vector<SqlToken> t_;
