@@ -49,7 +49,7 @@ int64_t EnumOrdinalFromVariant(const TEnumInfo& info, const Variant& value);
 int64_t SetBitsFromVariant(const TEnumInfo& info, const Variant& value);
 // Raises ConvertError unless 0 <= ordinal < info.Count().
 void CheckOrdinal(const TEnumInfo& info, int64_t ordinal);
-// Raises EConvertError for an owned-object writer given nothing or holding nothing.
+// Raises ConvertError for an owned-object writer given nothing or holding nothing.
 void AssignOwnedObject(TPersistent* current, TPersistent* source, const std::string& property);
 
 template <class X> TPersistent* AsObjectPointer(X* p) {

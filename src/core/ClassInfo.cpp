@@ -151,9 +151,9 @@ int64_t SetBitsFromVariant(const TEnumInfo& info, const Variant& value) {
 
 void AssignOwnedObject(TPersistent* current, TPersistent* source, const std::string& property) {
     if (!source)
-        throw EConvertError("Property " + property + " cannot be set to nothing");
+        throw ConvertError("Property " + property + " cannot be set to nothing");
     if (!current)
-        throw EConvertError("Property " + property + " holds no object to assign to");
+        throw ConvertError("Property " + property + " holds no object to assign to");
     if (current != source)
         current->Assign(*source);
 }

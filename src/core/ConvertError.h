@@ -1,5 +1,6 @@
 #pragma once
-// The one error type of value conversions (text to number, variant casts, dates).
+// The one error type of value conversions (text to number, variant casts, dates)
+// and of copying an object into one it cannot be copied into (Assign).
 
 #include <stdexcept>
 #include <string>

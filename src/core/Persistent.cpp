@@ -13,7 +13,7 @@ void TPersistent::Assign(const TPersistent& source) {
 
 void TPersistent::AssignTo(TPersistent& dest) const {
     if (&dest.ClassType() != &ClassType())
-        throw EConvertError("Cannot assign a " + ClassName() + " to a " + dest.ClassName());
+        throw ConvertError("Cannot assign a " + ClassName() + " to a " + dest.ClassName());
     CopyPublishedProperties(*this, dest);
 }
 
@@ -21,7 +21,7 @@ void CopyPublishedProperties(const TPersistent& source, TPersistent& dest) {
     if (&dest == &source)
         return;
     if (&dest.ClassType() != &source.ClassType())
-        throw EConvertError("Cannot assign a " + source.ClassName() + " to a " + dest.ClassName());
+        throw ConvertError("Cannot assign a " + source.ClassName() + " to a " + dest.ClassName());
     for (const TPropertyInfo* p : source.ClassType().Properties()) {
         if (!p->HasWriter())
             continue;

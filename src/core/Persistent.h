@@ -18,17 +18,11 @@
 //   }
 
 #include "core/ClassInfo.h"
+#include "core/ConvertError.h"
 
-#include <stdexcept>
 #include <string>
 
 namespace pelmora::core {
-
-// Raised by Assign when the source cannot be copied into the target.
-class EConvertError : public std::runtime_error {
-public:
-    explicit EConvertError(const std::string& message) : std::runtime_error(message) {}
-};
 
 class TPersistent {
 public:
@@ -50,7 +44,7 @@ public:
 protected:
     // By default: an object of the same class gets every published property
     // copied (owned objects through their own Assign); any other target raises
-    // EConvertError "Cannot assign a <source class> to a <target class>".
+    // ConvertError "Cannot assign a <source class> to a <target class>".
     virtual void AssignTo(TPersistent& dest) const;
 };
 

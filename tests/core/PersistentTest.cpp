@@ -198,12 +198,12 @@ TEST(Persistent, AssignCopiesPublishedPropertiesDeeply) {
     EXPECT_EQ(copy.Jednostki.Items(1)->Nazwa.ToString(), "kg");
 
     TTestProductEx other;
-    EXPECT_THROW(other.Assign(source), EConvertError);
+    EXPECT_THROW(other.Assign(source), ConvertError);
     TStrings lines;
     lines.SetText("a\nb\r\nc\rd\r\n");
     EXPECT_EQ(lines.Lines(), (std::vector<std::string>{"a", "b", "c", "d"}));
     EXPECT_EQ(lines.Text(), "a\r\nb\r\nc\r\nd\r\n");
-    EXPECT_THROW(lines.Assign(source), EConvertError);
+    EXPECT_THROW(lines.Assign(source), ConvertError);
 }
 
 namespace {
@@ -242,9 +242,9 @@ TEST(ClassInfo, ObjectPropertiesAssignIntoTheObjectHeld) {
     info.FindProperty("Owned")->SetObject(h, &source);
     ASSERT_EQ(h.Owned->Count(), 1);
     EXPECT_EQ(h.Owned->Items(0)->Nazwa.ToString(), "x");
-    EXPECT_THROW(info.FindProperty("Raw")->SetObject(h, &source), EConvertError); // holds nothing
-    EXPECT_THROW(info.FindProperty("Owned")->SetObject(h, nullptr), EConvertError);
-    EXPECT_THROW(info.FindProperty("Notes")->SetObject(h, &source), EConvertError); // wrong class
+    EXPECT_THROW(info.FindProperty("Raw")->SetObject(h, &source), ConvertError); // holds nothing
+    EXPECT_THROW(info.FindProperty("Owned")->SetObject(h, nullptr), ConvertError);
+    EXPECT_THROW(info.FindProperty("Notes")->SetObject(h, &source), ConvertError); // wrong class
 }
 
 TEST(Component, OwnershipAndNames) {
