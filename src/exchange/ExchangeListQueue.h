@@ -93,7 +93,7 @@ public:
     // Nothing happens when SelectQuery gives none.
     void Process() override;
 
-    // The collection, steps 1 to 3 of Process: Items emptied, then filled from
+    // The collection Process begins with: Items emptied, then filled from
     // the database and from the work directory. False when the kind is not
     // served, the rules lack the direction's file names (an error entry: a
     // file written under an empty name would never be found again) or a
@@ -181,8 +181,8 @@ protected:
     virtual std::optional<std::int64_t> OrderKey(const TItemKey& key) const;
 
 private:
-    // Steps 3 to 6 of a stage 0 item: transform, delete the source file,
-    // import, delete the target file.
+    // What a source file goes through, after its export or as a stage 1 item:
+    // transform, delete the source file, import, delete the target file.
     bool TransformAndImport(WorkItem& item);
     // One work-directory entry as an item of `stage` unless a database item
     // supersedes it (its file then deleted). Added when the item was appended,

@@ -52,7 +52,9 @@ public:
     bool SetUpKind();
 
 private:
-    // Steps 2 to 4 of SaveToDB; database failures are raised.
+    // Inside SaveToDB's transaction: reads the document's ZSP_EXID and writes
+    // EXID into an empty one; false after the cause is logged (no such
+    // document, another number stored); database failures are raised.
     bool UpdateDocument();
 };
 

@@ -142,7 +142,8 @@ private:
     bool IsCashReceipt() const { return o_.ZlecenieSP == zsKasaPrzyjela; }
     std::string Numer() const { return o_.Numer.ToString(); }
 
-    // Steps 8 to 18; each false after its cause is logged.
+    // Creates, fills, saves and settles the ERP document, or finishes the one
+    // an earlier posting made; each false after its cause is logged.
     bool Post();
     void CreateDocument();
     bool FindCashReport(int& reportId, int& accountId);
@@ -274,7 +275,7 @@ bool TErpPosting::NumberIsFree() {
     } else if (IsOrder() && !IsEmptyValue(o_.Numer)) {
         db::BindParams(q, {{"NumerObcy", o_.Numer}});
     } else {
-        return true; // an order without a number, a cash receipt: step 9 checks it
+        return true; // an order without a number; a cash receipt's number Post checks
     }
     q.Open();
     const bool taken = !q.Eof();
@@ -309,9 +310,9 @@ bool TErpPosting::Post() {
         return FinishPosted(*posted);
     if (!NumberIsFree())
         return false;
-    CreateDocument(); // step 8
+    CreateDocument();
     if (IsCashReceipt()) {
-        // Step 9: a cash receipt of this number is there already (not this
+        // A cash receipt of this number is there already (not this
         // CRM document's: that one FindPosted finds).
         if (const auto other =
                 db::FirstFieldValue(dm_.Q_ERP_FindKP, {{"NumerPelny", Numer()}}, "bzp_bzpid")) {
@@ -322,25 +323,25 @@ bool TErpPosting::Post() {
     }
     if (!document_)
         throw TErpAutomationError(ErrNoDocument);
-    SetParties(); // step 10
-    SetDates();   // step 11
+    SetParties();
+    SetDates();
     if (!IsCashReceipt()) {
-        if (!SetPaymentForm() || !AddElements()) // steps 12, 13
+        if (!SetPaymentForm() || !AddElements())
             return false;
     }
     if (IsOrder())
-        document_->Put("Bufor", 1);               // step 14: the order stays in the buffer
+        document_->Put("Bufor", 1); // the order stays in the buffer
     document_->Put("NumerObcy", ForeignNumber());
     // Saved with the document: FindPosted finds it by this.
     auto key = document_->Atrybuty()->AddNew();
     key->Put("Kod", CrmKeyAttribute);
     key->Put("Wartosc", CrmKey());
-    SaveDocument(); // step 15
-    if (IsInvoice() && !QueueIssueFeedback())     // step 16
+    SaveDocument();
+    if (IsInvoice() && !QueueIssueFeedback())
         return false;
-    if (!WriteBackNumber()) // step 17
+    if (!WriteBackNumber())
         return false;
-    if (IsCashReceipt()) { // step 18
+    if (IsCashReceipt()) {
         Wait();
         Settle();
     }
