@@ -16,14 +16,12 @@
 #include "core/Text.h"
 #include "db/Connection.h"
 #include "db/QueryHelpers.h"
+#include "exchange/DateText.h"
 #include "exchange/ProdInfoProcedures.h"
 #include "exchange/SharedOperations.h"
 #include "objects/sales/DM_ZlecenieSP.h"
-#include "objects/warehouse/CRMDokumentMagObject.h"
-#include "objects/warehouse/DM_DokumentMag.h"
-#include "objects/warehouse/WarehouseMessages.h"
+#include "objects/warehouse/CorrectionIssue.h"
 
-#include <ctime>
 #include <exception>
 #include <map>
 #include <optional>
@@ -69,9 +67,8 @@ constexpr const char* MsgUnexpected = "Błąd podczas przetwarzania dokumentu: %
 constexpr const char* PriceListEntry = "cennik_podstawowy_id";
 // The dictionary category of the payment forms.
 constexpr int PaymentCategory = 9;
-// dba.Zakres table number of ZLECENIE_SP; NextId table of the issue numbers.
+// dba.Zakres table number of ZLECENIE_SP.
 constexpr int SalesDocumentRangeTable = 7;
-constexpr int IssueNumberTable = 251;
 // ZSP_NUM1 of every document the exchange inserts.
 constexpr int InsertedNum1 = 3;
 // Type codes of the documents a correction may name as corrected.
@@ -212,9 +209,9 @@ bool TCRMZlecenieSPObject::SaveHeader() {
         {&DataRealizacji, "FDataRealizacji"},
         {&DataPlatnosci, "FDataPlatnosci"}};
     for (int i = 0; i < 3; ++i) {
-        const warehouse::TDateTextResult result = warehouse::DateText(*dateFields[i].first, dates[i]);
-        if (result != warehouse::TDateTextResult::Ok) {
-            DocumentError(warehouse::DateTextMessage(result), TMessageEnding::Added,
+        const TDateTextResult result = DateText(*dateFields[i].first, dates[i]);
+        if (result != TDateTextResult::Ok) {
+            DocumentError(DateTextMessage(result), TMessageEnding::Added,
                           {std::string(dateFields[i].second), *dateFields[i].first});
             return false;
         }
@@ -515,67 +512,36 @@ bool TCRMZlecenieSPObject::SavePositions() {
 }
 
 bool TCRMZlecenieSPObject::CreateCorrectionIssue() {
-    warehouse::TCRMDokumentMagObject issue;
+    warehouse::TCorrectionIssueInput issue;
     issue.Connection = Connection;
     issue.Context = Context;
-    issue.KlientId = KlientId;
-    TSharedOperations& shared = Shared();
-    int number = 0;
-    if (!shared.NextId(IssueNumberTable, number))
-        return false;
-    std::string repCode;
-    if (auto code = db::FirstFieldValue(Module<warehouse::TDM_DokumentMag>().Q_RepKodDok,
-                                        {{"RepID", shared.RangeOwner}}, "REP_DANE1");
-        code && !code->IsNull())
-        repCode = code->ToString();
-    const std::time_t now = std::time(nullptr);
-    std::tm today{};
-    localtime_r(&now, &today);
-    issue.Numer = core::Format("WZ/%.6d/%.2d/%d/%s",
-                               {number, today.tm_mon + 1, today.tm_year + 1900, repCode});
-    issue.DataWystawienia = DataWystawienia;
-    issue.DataRealizacji = DataRealizacji;
-    issue.DataPlatnosci = DataPlatnosci;
-    issue.WartoscBrutto = WartoscBrutto;
-    issue.Uwagi = Uwagi;
-    issue.Status = "otwarty";
-    issue.EXIDKorektyFaktury = ID;
-    issue.TypFaktury = warehouse::CorrectionInvoiceType;
-    issue.DokumentMag = dmWydanieZMagazynu;
-    issue.StatusInwentaryzacji = 0;
-    issue.AkceptCentralna = 0;
-    issue.IdsResolved = true;
+    issue.CorrectionId = ID;
+    issue.CustomerId = KlientId;
+    issue.IssueDate = DataWystawienia;
+    issue.RealisationDate = DataRealizacji;
+    issue.PaymentDate = DataPlatnosci;
+    issue.GrossValue = WartoscBrutto;
+    issue.Remarks = Uwagi;
     if (auto rep = db::FirstFieldValue(Module<TDM_ZlecenieSP>().Q_CRM_FindRepDlaKoretky,
                                        {{"FakturaID", ParentInvoiceId}}, "zsp_id_rep");
         rep && !rep->IsNull())
         issue.CorrectedInvoiceRepId = rep->ToInt();
-    issue.SetUpKind();
+    // The goods of the correction; a position with a negative discount
+    // carries its price after the discount.
     for (int i = 0; i < Pozycje.Count(); ++i) {
         const TCRMZlecenieSPPozycjeCollectionItem& p = *Pozycje.Items(i);
         if (p.TypPozycji.IsUnassigned() || p.TypPozycji.ToString() != "1")
             continue;
-        warehouse::TDokumentMagPozycjeCollectionItem& line = *issue.Pozycje.Add();
-        line.ProduktID = p.ProduktID;
-        line.Ilosc = p.Ilosc;
-        if (p.Rabat.ToDouble() >= 0) {
-            line.Rabat = p.Rabat;
-            line.CenaJednostkowa = p.CenaJednostkowa;
-        } else {
-            line.Rabat = 0;
-            line.CenaJednostkowa = p.CenaJednostkowaPoRabacie;
-        }
-        line.JednostkaID = p.JednostkaID;
-        line.IDPromocji = p.IDPromocji;
-        line.StawkaVat = p.StawkaVat;
-        line.TypVAT = p.TypVAT;
-        line.IdsResolved = true;
-        line.OwnerInvoiceType = warehouse::CorrectionInvoiceType;
+        const bool discounted = p.Rabat.ToDouble() >= 0;
+        issue.Lines.push_back({p.ProduktID, p.JednostkaID, p.Ilosc,
+                               discounted ? p.Rabat : core::Variant(0),
+                               discounted ? p.CenaJednostkowa : p.CenaJednostkowaPoRabacie,
+                               p.IDPromocji, p.StawkaVat, p.TypVAT});
     }
-    // Written in the correction's transaction: the steps of the issue's own
-    // save without its transaction.
-    if (!issue.SaveHeader() || !issue.SavePositions())
+    const std::optional<int> issueId = warehouse::WriteCorrectionIssue(issue);
+    if (!issueId)
         return false;
-    CorrectionIssueId = issue.ID.IsUnassigned() ? 0 : issue.ID.ToInt();
+    CorrectionIssueId = *issueId;
     return true;
 }
 

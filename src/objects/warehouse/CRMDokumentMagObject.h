@@ -4,9 +4,9 @@
 // it as an exchange file, marking it as sent (issues, complaints and
 // restocking documents on their way to the ERP); and it reads an exchange file
 // and writes the document into the CRM (moves and issues coming from the
-// ERP), header and positions in one transaction. The sales documents' saving
-// fills one directly with CRM ids (IdsResolved) to record the warehouse issue
-// of an invoice correction.
+// ERP), header and positions in one transaction. The warehouse issue of an
+// invoice correction fills one directly with CRM ids (IdsResolved,
+// CorrectionIssue.h).
 //
 // The positions go through the CRM's result table dba.ResultProdInfoDM: the
 // template procedure empties it, the decode procedure fills it from the
@@ -20,6 +20,8 @@
 #include <string>
 
 namespace pelmora::objects::warehouse {
+
+struct TCorrectionIssueInput;
 
 // dba.Zakres table number of the CRM warehouse documents.
 inline constexpr int WarehouseDocumentRangeTable = 33;
@@ -54,10 +56,10 @@ public:
     // Set by SaveHeader once the header row is written; SavePositions does
     // nothing while it is false.
     bool WritePositions = false;
-    // DMG_NUM2 of a correction issue ("K"); set by the sales documents.
+    // DMG_NUM2 of a correction issue ("K"); set by SaveCorrectionIssue.
     int CorrectedInvoiceRepId = 0;
-    // The document carries CRM ids and no EXIDs (the sales documents'
-    // correction issue); nothing is looked up by EXID.
+    // The document carries CRM ids and no EXIDs (the issue of an invoice
+    // correction); nothing is looked up by EXID.
     bool IdsResolved = false;
 
     // The standard reading; a file that cannot be read is logged with its name.
@@ -106,6 +108,10 @@ public:
     // The quantity of the positions in the products' base units; false when
     // a lookup fails (the total is then 0).
     bool BaseUnitQuantity(double& total);
+
+    // The issue of an invoice correction from `input`, written by the steps
+    // of SaveToDB in the transaction the caller holds (CorrectionIssue.cpp).
+    bool SaveCorrectionIssue(const TCorrectionIssueInput& input);
 
     // The document belongs to an inter-warehouse kind (receipt or issue).
     bool IsInterWarehouse() const;

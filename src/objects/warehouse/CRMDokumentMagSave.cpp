@@ -7,6 +7,7 @@
 #include "core/Text.h"
 #include "db/Connection.h"
 #include "db/QueryHelpers.h"
+#include "exchange/DateText.h"
 #include "exchange/SharedOperations.h"
 #include "objects/warehouse/DM_DokumentMag.h"
 #include "objects/warehouse/WarehouseMessages.h"

@@ -35,8 +35,8 @@ public:
     // The encoded positions of a document (DokMagID, UI_Konfig).
     db::Query Q_FindProdInfo;
     db::Query Q_Del_ProdInfo;
-    // A rep and the first of its data texts (RepID); read by the sales
-    // documents' correction issues.
+    // A rep and the first of its data texts (RepID); read for the number of
+    // an invoice correction's issue.
     db::Query Q_RepKodDok;
     // The CRM documents of a kind waiting for the ERP (StatusA, StatusW,
     // RodzDok, StanNieWyslany).

@@ -50,7 +50,7 @@ public:
                                JednostkaID, JednostkaEXID, IDPromocji, StawkaVat, StawkaVatEXID,
                                TypVAT, TypPozycji)
 
-    // Set by the sales documents' correction issue: ProduktID, JednostkaID,
+    // Set for the issue of an invoice correction: ProduktID, JednostkaID,
     // StawkaVat and TypVAT are taken as given, nothing is looked up by EXID.
     bool IdsResolved = false;
     // The values written to RepID, DokMagID and KlientID.

@@ -1,51 +1,10 @@
 #include "objects/warehouse/WarehouseMessages.h"
 
 #include "core/SystemFormats.h"
-#include "core/Text.h"
-#include "exchange/DocumentObject.h"
 
 #include <cmath>
-#include <exception>
 
 namespace pelmora::objects::warehouse {
-
-namespace {
-
-// The form of every date the warehouse documents write.
-constexpr const char* DateFormat = "yyyy-mm-dd";
-
-} // namespace
-
-TDateTextResult DateText(const core::Variant& value, std::string& text) {
-    core::TDateTime date = 0;
-    if (!value.IsUnassigned()) {
-        try {
-            date = value.ToDate();
-        } catch (const std::exception&) {
-            return TDateTextResult::NotADate;
-        }
-    }
-    try {
-        text = core::FormatDateTime(DateFormat, date);
-    } catch (const std::exception&) {
-        return TDateTextResult::FormatFailed;
-    }
-    return text.empty() ? TDateTextResult::Empty : TDateTextResult::Ok;
-}
-
-const char* DateTextMessage(TDateTextResult result) {
-    switch (result) {
-    case TDateTextResult::NotADate:
-        return MsgNotADate;
-    case TDateTextResult::FormatFailed:
-        return MsgDateFormat;
-    case TDateTextResult::Empty:
-        return MsgDateEmpty;
-    case TDateTextResult::Ok:
-        break;
-    }
-    return "";
-}
 
 bool WholeNumberText(const core::Variant& value, std::string& text) {
     if (value.IsInteger()) {
