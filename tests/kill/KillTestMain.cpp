@@ -183,8 +183,11 @@ bool RunCase(const killtest::Case& c, const Options& options, std::mt19937& rand
     int finalStatus = -1;
     if (findings.empty()) {
         finalStatus = RunToEnd(run, dir);
-        if (finalStatus != 0)
-            findings.push_back("the final run ended with status " + std::to_string(finalStatus));
+        // A run with an item it refuses reports it with status 1.
+        const int expected = c.Refuses && c.Refuses(records) ? 1 : 0;
+        if (finalStatus != expected)
+            findings.push_back("the final run ended with status " + std::to_string(finalStatus) +
+                               " instead of " + std::to_string(expected));
         CheckIntegrity(dir, findings);
         const Clock::time_point checkStarted = Clock::now();
         c.CheckFinal(inst, records, findings);
