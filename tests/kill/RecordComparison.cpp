@@ -83,6 +83,12 @@ void RecordComparison::Compare(bool final, Findings& findings) {
             holder->second != key)
             refusal = "its number " + s.SharedNumber + " is held by " +
                       sources_.at(holder->second).Label;
+        if (!s.PassedOver.empty()) {
+            if (copies > 0)
+                findings.push_back(what + " in the target, though it must be passed over: " +
+                                   s.PassedOver);
+            continue;
+        }
         if (!refusal.empty()) {
             refused_.insert(key);
             if (copies > 0)

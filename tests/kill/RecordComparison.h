@@ -50,6 +50,9 @@ public:
         // Why the target refuses the record whatever comes before it (its
         // number empty or malformed); empty: it must reach the target.
         std::string Refused;
+        // Why the program passes the record over: it never reaches the
+        // target and counts as done (no longer carried once its run is over).
+        std::string PassedOver;
         // The number the record shares with other records of its kind, as the
         // target compares it (empty: none). The first of them to reach the
         // target holds it; each other one is refused. Which one is first is
