@@ -13,10 +13,10 @@
 #include <charconv>
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <limits>
 #include <optional>
 #include <random>
@@ -216,8 +216,9 @@ constexpr long long MaxRecords = 10000000;
 
 int Usage(const std::string& error) {
     std::fprintf(stderr, "pelmora-killtest: %s\n", error.c_str());
-    std::fprintf(stderr, "usage: pelmora-killtest [--kills N] [--records M] [--seed S] [--keep] "
-                         "[CASE...]\n  N 0 to %lld, M 1 to %lld, S 0 to %u\ncases:",
+    std::fprintf(stderr,
+                 "usage: pelmora-killtest [--kills N] [--records M] [--seed S] [--keep] "
+                 "[CASE...]\n  N 0 to %lld, M 1 to %lld, S 0 to %u\ncases:",
                  MaxKills, MaxRecords, std::numeric_limits<unsigned>::max());
     for (const killtest::Case& c : killtest::Cases())
         std::fprintf(stderr, " %s", c.Name.c_str());

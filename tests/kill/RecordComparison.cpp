@@ -81,12 +81,12 @@ void RecordComparison::Compare(bool final, Findings& findings) {
         if (const auto holder = holders.find(s.SharedNumber);
             refusal.empty() && !s.SharedNumber.empty() && holder != holders.end() &&
             holder->second != key)
-            refusal = "its number " + s.SharedNumber + " is held by " +
-                      sources_.at(holder->second).Label;
+            refusal =
+                "its number " + s.SharedNumber + " is held by " + sources_.at(holder->second).Label;
         if (!s.PassedOver.empty()) {
             if (copies > 0)
-                findings.push_back(what + " in the target, though it must be passed over: " +
-                                   s.PassedOver);
+                findings.push_back(
+                    what + " in the target, though it must be passed over: " + s.PassedOver);
             continue;
         }
         if (!refusal.empty()) {

@@ -56,10 +56,10 @@ const std::vector<RecordKind> Cycle = {
     {Order, "ZK/#/2026"},
     {Invoice, "FK/#/2026"},
     {CashReceipt, "KK/#/2026", 0, 1},
-    {Order, ""},             // no number: posted all the same, once, by its key
-    {Order, "", 4},          // the number of the order 4 before
-    {Invoice, "", 4},        // the number of the invoice 4 before
-    {Invoice, "FK #/2026"},  // a number not of the form symbol/number/year: refused
+    {Order, ""},            // no number: posted all the same, once, by its key
+    {Order, "", 4},         // the number of the order 4 before
+    {Invoice, "", 4},       // the number of the invoice 4 before
+    {Invoice, "FK #/2026"}, // a number not of the form symbol/number/year: refused
 };
 // Why the ERP refuses a record of the entry whatever comes before it.
 std::string RefusalOf(const RecordKind& k) {
@@ -202,9 +202,13 @@ struct CrmDocuments {
 std::string WithCrmKey(const std::string& table, const std::string& id,
                        const std::string& attributeId, const std::string& columns,
                        const std::string& where) {
-    return "select a.DAt_WartoscTxt, " + columns + " from " + table + " left join CDN.DokAtrybuty "
-           "a on a.DAt_" + attributeId + " = " + id + " and a.DAt_DeAID in (select DeA_DeAID from "
-           "CDN.DefAtrybuty where DeA_Kod = 'ID_CRM')" + where;
+    return "select a.DAt_WartoscTxt, " + columns + " from " + table +
+           " left join CDN.DokAtrybuty "
+           "a on a.DAt_" +
+           attributeId + " = " + id +
+           " and a.DAt_DeAID in (select DeA_DeAID from "
+           "CDN.DefAtrybuty where DeA_Kod = 'ID_CRM')" +
+           where;
 }
 
 // The CRM side, each document as the ERP must hold it once posted, into
@@ -224,8 +228,8 @@ CrmDocuments AddSources(Installation& inst, const std::set<std::string>& inFiles
                    lines[guid].push_back(Line(q.Field(1), q.Field(2)));
                    // As the ERP reckons it: the unit price after the discount
                    // in cents, then the line's value in cents.
-                   const double price = Cents(q.Field(3).ToDouble() *
-                                              (100 - q.Field(4).ToDouble()) / 100);
+                   const double price =
+                       Cents(q.Field(3).ToDouble() * (100 - q.Field(4).ToDouble()) / 100);
                    nets[guid] += Cents(price * q.Field(2).ToDouble());
                });
     auto add = [&](const db::Query& q, Kind type, Values transferred) {
@@ -295,8 +299,9 @@ void AddTargets(Installation& inst, RecordComparison& comparison,
                    lines[q.Field(0).ToString()].push_back(Line(q.Field(1), q.Field(2)));
                });
     std::unordered_map<std::string, int> issues;
-    ForEachRow(erp, "select TrN_FaId, count(*) from CDN.TraNag where TrN_TypDokumentu = 306 and "
-                    "TrN_FaId is not null group by TrN_FaId",
+    ForEachRow(erp,
+               "select TrN_FaId, count(*) from CDN.TraNag where TrN_TypDokumentu = 306 and "
+               "TrN_FaId is not null group by TrN_FaId",
                [&](const db::Query& q) { issues[q.Field(0).ToString()] = q.Field(1).ToInt(); });
     ForEachRow(erp,
                WithCrmKey("CDN.TraNag", "TrN_TrNID", "TrNID",
@@ -338,8 +343,9 @@ void Check(Installation& inst, int records, Findings& findings, bool final) {
     AddTargets(inst, comparison, settlements);
     comparison.Compare(final, findings);
     // Only a refused document's file stays for the operator.
-    const auto left = std::count_if(inFiles.begin(), inFiles.end(),
-                                    [&](const std::string& key) { return !comparison.Refused(key); });
+    const auto left = std::count_if(inFiles.begin(), inFiles.end(), [&](const std::string& key) {
+        return !comparison.Refused(key);
+    });
     if (final && left != 0)
         findings.push_back(std::to_string(left) +
                            " documents left in exchange files of the work directory");
@@ -361,8 +367,7 @@ void Check(Installation& inst, int records, Findings& findings, bool final) {
         const int n = it == settlements.end() ? 0 : it->second;
         const int once = comparison.Refused(guid) ? 0 : 1;
         if (n > once || (final && n != once))
-            findings.push_back("cash receipt " + guid + " settled " + std::to_string(n) +
-                               " times");
+            findings.push_back("cash receipt " + guid + " settled " + std::to_string(n) + " times");
     }
 }
 

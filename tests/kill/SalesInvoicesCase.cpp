@@ -63,12 +63,12 @@ struct RecordKind {
 const std::vector<RecordKind> Cycle = {
     {Invoice, "FP/K/#/2026"},
     {Invoice, "PH/K/#/2026"},
-    {Correction, "FPK/K/#/2026", 1},  // corrects the invoice before
-    {Correction, "FPK/K/#/2026", 1},  // a correction of that correction
-    {Correction, "FPK/K/#/2026", 1},  // and a correction of that one
-    {Invoice, "", 0, 5},              // the number of the invoice 5 before
-    {Invoice, ""},                    // no number: passed over, as not "PH" nor "FP"
-    {Correction, "", 7},              // no number: refused
+    {Correction, "FPK/K/#/2026", 1}, // corrects the invoice before
+    {Correction, "FPK/K/#/2026", 1}, // a correction of that correction
+    {Correction, "FPK/K/#/2026", 1}, // and a correction of that one
+    {Invoice, "", 0, 5},             // the number of the invoice 5 before
+    {Invoice, ""},                   // no number: passed over, as not "PH" nor "FP"
+    {Correction, "", 7},             // no number: refused
 };
 // Why the CRM refuses a record of the entry whatever comes before it.
 std::string RefusalOf(const RecordKind& k) {
@@ -205,23 +205,25 @@ int AddSources(Installation& inst, const std::set<int>& inFiles, int records,
                RecordComparison& comparison) {
     db::Connection& erp = inst.Erp();
     std::unordered_set<std::string> pending;
-    ForEachRow(erp, "select Id_obiektu from dbo.Wymiana_Danych where Typ_obiektu in ('FAKTURA', "
-                    "'KOREKTA')",
+    ForEachRow(erp,
+               "select Id_obiektu from dbo.Wymiana_Danych where Typ_obiektu in ('FAKTURA', "
+               "'KOREKTA')",
                [&](const db::Query& q) { pending.insert(q.Field(0).ToString()); });
-    // A correction's lines as the CRM keeps them: each as it was, and its
-    // change with the quantity before it.
+    // The corrections among them.
     std::unordered_set<std::string> corrections;
     ForEachRow(erp, "select TrN_TrNID from CDN.TraNag where TrN_Korekta = 1",
                [&](const db::Query& q) { corrections.insert(q.Field(0).ToString()); });
     // The document each one corrects (none for an invoice).
     std::unordered_map<std::string, std::string> corrected;
-    ForEachRow(erp, "select TrN_TrNID, TrN_ZwrId from CDN.TraNag where TrN_Korekta = 1",
-               [&](const db::Query& q) { corrected[q.Field(0).ToString()] = q.Field(1).ToString(); });
+    ForEachRow(
+        erp, "select TrN_TrNID, TrN_ZwrId from CDN.TraNag where TrN_Korekta = 1",
+        [&](const db::Query& q) { corrected[q.Field(0).ToString()] = q.Field(1).ToString(); });
     // Lines by document and line number: product and quantity.
     std::unordered_map<std::string, std::pair<std::string, core::Variant>> byNumber;
-    ForEachRow(erp, "select TrE_TrNId, TrE_Lp, TrE_TwrId, TrE_Ilosc from CDN.TraElem where "
-                    "TrE_TrNId >= " +
-                        std::to_string(FirstDocument),
+    ForEachRow(erp,
+               "select TrE_TrNId, TrE_Lp, TrE_TwrId, TrE_Ilosc from CDN.TraElem where "
+               "TrE_TrNId >= " +
+                   std::to_string(FirstDocument),
                [&](const db::Query& q) {
                    byNumber[q.Field(0).ToString() + "/" + q.Field(1).ToString()] = {
                        q.Field(2).ToString(), q.Field(3)};
@@ -231,26 +233,27 @@ int AddSources(Installation& inst, const std::set<int>& inFiles, int records,
     // it corrects as that document holds it (of a corrected correction: its
     // change).
     std::unordered_map<std::string, std::vector<std::string>> lines;
-    ForEachRow(erp, "select TrE_TrNId, TrE_TwrId, TrE_Ilosc, TrE_IloscKW, TrE_Lp from "
-                    "CDN.TraElem where TrE_TrNId >= " +
-                        std::to_string(FirstDocument),
-               [&](const db::Query& q) {
-                   const std::string id = q.Field(0).ToString();
-                   std::vector<std::string>& out = lines[id];
-                   const std::string product = q.Field(1).ToString();
-                   if (!corrections.contains(id)) {
-                       out.push_back(Line(product, q.Field(2)));
-                       return;
-                   }
-                   out.push_back("change: " + Line(product, q.Field(2)) + " of " +
-                                 Amount(q.Field(3)));
-                   const auto it = corrected.find(id);
-                   const auto before = it == corrected.end()
-                                           ? byNumber.end()
-                                           : byNumber.find(it->second + "/" + q.Field(4).ToString());
-                   if (before != byNumber.end())
-                       out.push_back("before: " + Line(before->second.first, before->second.second));
-               });
+    ForEachRow(
+        erp,
+        "select TrE_TrNId, TrE_TwrId, TrE_Ilosc, TrE_IloscKW, TrE_Lp from "
+        "CDN.TraElem where TrE_TrNId >= " +
+            std::to_string(FirstDocument),
+        [&](const db::Query& q) {
+            const std::string id = q.Field(0).ToString();
+            std::vector<std::string>& out = lines[id];
+            const std::string product = q.Field(1).ToString();
+            if (!corrections.contains(id)) {
+                out.push_back(Line(product, q.Field(2)));
+                return;
+            }
+            out.push_back("change: " + Line(product, q.Field(2)) + " of " + Amount(q.Field(3)));
+            const auto it = corrected.find(id);
+            const auto before = it == corrected.end()
+                                    ? byNumber.end()
+                                    : byNumber.find(it->second + "/" + q.Field(4).ToString());
+            if (before != byNumber.end())
+                out.push_back("before: " + Line(before->second.first, before->second.second));
+        });
     // A correction of a correction stands in the CRM against the invoice at
     // the chain's root.
     auto rootOf = [&](std::string id) {
@@ -260,16 +263,17 @@ int AddSources(Installation& inst, const std::set<int>& inFiles, int records,
         return id;
     };
     int documents = 0;
-    ForEachRow(erp, "select TrN_TrNID, TrN_NumerPelny, TrN_PodID, TrN_Korekta from CDN.TraNag "
-                    "where TrN_TypDokumentu = 302 and TrN_TrNID >= " +
-                        std::to_string(FirstDocument) + " order by TrN_TrNID",
+    ForEachRow(erp,
+               "select TrN_TrNID, TrN_NumerPelny, TrN_PodID, TrN_Korekta from CDN.TraNag "
+               "where TrN_TypDokumentu = 302 and TrN_TrNID >= " +
+                   std::to_string(FirstDocument) + " order by TrN_TrNID",
                [&](const db::Query& q) {
                    ++documents;
                    const std::string id = q.Field(0).ToString(), number = q.Field(1).ToString();
                    const bool correction = q.Field(3).ToInt() == 1;
                    RecordComparison::Source s;
-                   s.Label = (number.empty() ? std::string("<no number>") : number) + " (" + id +
-                             ")";
+                   s.Label =
+                       (number.empty() ? std::string("<no number>") : number) + " (" + id + ")";
                    s.Transferred = {{"kind", correction ? "correction" : "invoice"},
                                     {"contractor", q.Field(2).ToString()},
                                     {"positions", LineList(lines[id])},
@@ -300,8 +304,9 @@ void AddTargets(Installation& inst, RecordComparison& comparison, Findings& find
     // Positions per document, decoded: a correction's rows of type 0 as
     // they were, those of type 1 as their change.
     std::unordered_map<std::string, std::vector<std::string>> positions;
-    ForEachRow(crm, "select p.PIZ_ID_ZLECENIE_SP, p.PIZ_DANE, z.ZSP_FLAGA2 from dba.PRODINFO_ZS p "
-                    "join dba.ZLECENIE_SP z on z.ZSP_ID = p.PIZ_ID_ZLECENIE_SP",
+    ForEachRow(crm,
+               "select p.PIZ_ID_ZLECENIE_SP, p.PIZ_DANE, z.ZSP_FLAGA2 from dba.PRODINFO_ZS p "
+               "join dba.ZLECENIE_SP z on z.ZSP_ID = p.PIZ_ID_ZLECENIE_SP",
                [&](const db::Query& q) {
                    const auto table = q.Field(2).ToInt() == CrmCorrectionFlag
                                           ? crm::TSalesResultTable::Correction
@@ -309,8 +314,7 @@ void AddTargets(Installation& inst, RecordComparison& comparison, Findings& find
                    std::vector<std::string>& out = positions[q.Field(0).ToString()];
                    try {
                        for (const auto& row : crm::DecodeSalesPositions(
-                                table, q.Field(1).ToString(), q.Field(0).ToInt()))
-                       {
+                                table, q.Field(1).ToString(), q.Field(0).ToInt())) {
                            const std::string product = products[row.TowarID.ToString()];
                            if (table == crm::TSalesResultTable::Invoice)
                                out.push_back(Line(product, row.Ilosc));
@@ -326,11 +330,11 @@ void AddTargets(Installation& inst, RecordComparison& comparison, Findings& find
                    }
                });
     // A correction's invoice (ZSP_RODZIC) by the ERP id the invoice keeps.
-    ForEachRow(crm, "select z.ZSP_ID, z.ZSP_NUM2, z.ZSP_FLAGA2, z.ZSP_ID_KLIENT, p.ZSP_NUM2 from "
-                    "dba.ZLECENIE_SP z left join dba.ZLECENIE_SP p on p.ZSP_ID = z.ZSP_RODZIC "
-                    "where z.ZSP_FLAGA2 in (" +
-                        std::to_string(CrmInvoiceFlag) + ", " + std::to_string(CrmCorrectionFlag) +
-                        ")",
+    ForEachRow(crm,
+               "select z.ZSP_ID, z.ZSP_NUM2, z.ZSP_FLAGA2, z.ZSP_ID_KLIENT, p.ZSP_NUM2 from "
+               "dba.ZLECENIE_SP z left join dba.ZLECENIE_SP p on p.ZSP_ID = z.ZSP_RODZIC "
+               "where z.ZSP_FLAGA2 in (" +
+                   std::to_string(CrmInvoiceFlag) + ", " + std::to_string(CrmCorrectionFlag) + ")",
                [&](const db::Query& q) {
                    const std::string id = q.Field(0).ToString();
                    const bool correction = q.Field(2).ToInt() == CrmCorrectionFlag;

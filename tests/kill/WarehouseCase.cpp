@@ -56,12 +56,12 @@ struct RecordKind {
     int SameNumberAs = 0;
 };
 const std::vector<RecordKind> Cycle = {
-    {true, 312, "MM/K/", "", false},      // a move
-    {true, 306, "WZ/K/", "", false},      // an ERP issue
-    {false, 203, "D/K/", "WZM", true},    // a CRM issue
-    {false, 205, "D/K/", "REK", true},    // a complaint
-    {false, 206, "D/K/", "PMM", false},   // a restocking document
-    {false, 203, "", "WZM", true, 3},     // a CRM issue under the number of the one 3 before
+    {true, 312, "MM/K/", "", false},    // a move
+    {true, 306, "WZ/K/", "", false},    // an ERP issue
+    {false, 203, "D/K/", "WZM", true},  // a CRM issue
+    {false, 205, "D/K/", "REK", true},  // a complaint
+    {false, 206, "D/K/", "PMM", false}, // a restocking document
+    {false, 203, "", "WZM", true, 3},   // a CRM issue under the number of the one 3 before
 };
 
 const RecordKind& KindOf(int record) {
@@ -204,9 +204,8 @@ CrmIds ReadCrmIds(Installation& inst) {
 }
 
 // The CRM's documents by DMG_ID with their decoded positions.
-std::unordered_map<std::string, std::vector<std::string>> CrmPositions(Installation& inst,
-                                                                       const CrmIds& ids,
-                                                                       Findings& findings) {
+std::unordered_map<std::string, std::vector<std::string>>
+CrmPositions(Installation& inst, const CrmIds& ids, Findings& findings) {
     std::unordered_map<std::string, std::vector<std::string>> out;
     ForEachRow(inst.Crm(), "select PIG_ID_DOK_MAG, PIG_DANE from dba.PRODINFO_MAG",
                [&](const db::Query& q) {
@@ -300,14 +299,13 @@ void CompareCrmToErp(Installation& inst, const std::set<int>& inFiles, const Crm
                    sent[id] = q.Field(5).ToInt();
                    RecordComparison::Source s;
                    s.Label = q.Field(1).ToString() + " (" + id + ")";
-                   s.Transferred = {
-                       {"type", type},
-                       {"number", q.Field(1).ToString()},
-                       {"customer", customer == ids.Customers.end() || !withCustomer
-                                        ? ""
-                                        : customer->second},
-                       {"remarks", q.Field(4).ToString()},
-                       {"positions", LineList(positions[id])}};
+                   s.Transferred = {{"type", type},
+                                    {"number", q.Field(1).ToString()},
+                                    {"customer", customer == ids.Customers.end() || !withCustomer
+                                                     ? ""
+                                                     : customer->second},
+                                    {"remarks", q.Field(4).ToString()},
+                                    {"positions", LineList(positions[id])}};
                    // Pending until marked as sent; then carried by a file until staged.
                    s.Carried = sent[id] != 1 || inFiles.contains(std::stoi(id));
                    s.SharedNumber = SharedNumberOf(q.Field(0).ToInt() - FirstCrmDocument, records);
@@ -373,9 +371,8 @@ void Check(Installation& inst, int records, Findings& findings, bool final) {
         inst.Count(inst.Crm(), "select count(*) from dba.DOKUMENT_MAG where DMG_ID >= " +
                                    std::to_string(FirstCrmDocument));
     // Only a refused document's file stays for the operator.
-    const auto left = std::count_if(inFiles.begin(), inFiles.end(), [&](int id) {
-        return !crmToErp.Refused(std::to_string(id));
-    });
+    const auto left = std::count_if(inFiles.begin(), inFiles.end(),
+                                    [&](int id) { return !crmToErp.Refused(std::to_string(id)); });
     if (final && left != 0)
         findings.push_back(std::to_string(left) +
                            " documents left in exchange files of the work directory");
