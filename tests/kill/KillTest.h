@@ -11,6 +11,10 @@
 //
 //   static const killtest::RegisterCase customers({
 //       "klienci", "ERP_Klient", &Prepare, &CheckAfterKill, &CheckFinal});
+//
+// A case whose records include some the program must refuse says so
+// (Refuses): their files wait for the operator, and the final run reports
+// the failed items.
 
 #include "core/Variant.h"
 #include "db/Connection.h"
@@ -75,6 +79,10 @@ struct Case {
     std::function<void(Installation&, int records, Findings&)> CheckAfterKill;
     // After the final run: as after a kill, and nothing is left pending.
     std::function<void(Installation&, int records, Findings&)> CheckFinal;
+    // Whether the first `records` records hold one the program must refuse
+    // (the final run then ends with status 1, some item failed); none when
+    // not given.
+    std::function<bool(int records)> Refuses;
 };
 
 std::vector<Case>& Cases();

@@ -13,10 +13,10 @@
 #include <charconv>
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <limits>
 #include <optional>
 #include <random>
@@ -183,8 +183,11 @@ bool RunCase(const killtest::Case& c, const Options& options, std::mt19937& rand
     int finalStatus = -1;
     if (findings.empty()) {
         finalStatus = RunToEnd(run, dir);
-        if (finalStatus != 0)
-            findings.push_back("the final run ended with status " + std::to_string(finalStatus));
+        // A run with an item it refuses reports it with status 1.
+        const int expected = c.Refuses && c.Refuses(records) ? 1 : 0;
+        if (finalStatus != expected)
+            findings.push_back("the final run ended with status " + std::to_string(finalStatus) +
+                               " instead of " + std::to_string(expected));
         CheckIntegrity(dir, findings);
         const Clock::time_point checkStarted = Clock::now();
         c.CheckFinal(inst, records, findings);
@@ -213,8 +216,9 @@ constexpr long long MaxRecords = 10000000;
 
 int Usage(const std::string& error) {
     std::fprintf(stderr, "pelmora-killtest: %s\n", error.c_str());
-    std::fprintf(stderr, "usage: pelmora-killtest [--kills N] [--records M] [--seed S] [--keep] "
-                         "[CASE...]\n  N 0 to %lld, M 1 to %lld, S 0 to %u\ncases:",
+    std::fprintf(stderr,
+                 "usage: pelmora-killtest [--kills N] [--records M] [--seed S] [--keep] "
+                 "[CASE...]\n  N 0 to %lld, M 1 to %lld, S 0 to %u\ncases:",
                  MaxKills, MaxRecords, std::numeric_limits<unsigned>::max());
     for (const killtest::Case& c : killtest::Cases())
         std::fprintf(stderr, " %s", c.Name.c_str());

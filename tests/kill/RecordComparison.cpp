@@ -63,11 +63,41 @@ void RecordComparison::AddTarget(const std::string& key, Values values) {
 
 void RecordComparison::Compare(bool final, Findings& findings) {
     transferred_.clear();
+    refused_.clear();
+    // Of each shared number, the first record (in the order added) that is
+    // in the target: the one that holds it.
+    std::unordered_map<std::string, std::string> holders;
+    for (const std::string& key : order_) {
+        const Source& s = sources_.at(key);
+        if (!s.SharedNumber.empty() && targets_.contains(key))
+            holders.emplace(s.SharedNumber, key);
+    }
     for (const std::string& key : order_) {
         const Source& s = sources_.at(key);
         const std::string what = what_ + " " + s.Label;
         const auto it = targets_.find(key);
         const size_t copies = it == targets_.end() ? 0 : it->second.size();
+        std::string refusal = s.Refused;
+        if (const auto holder = holders.find(s.SharedNumber);
+            refusal.empty() && !s.SharedNumber.empty() && holder != holders.end() &&
+            holder->second != key)
+            refusal =
+                "its number " + s.SharedNumber + " is held by " + sources_.at(holder->second).Label;
+        if (!s.PassedOver.empty()) {
+            if (copies > 0)
+                findings.push_back(
+                    what + " in the target, though it must be passed over: " + s.PassedOver);
+            continue;
+        }
+        if (!refusal.empty()) {
+            refused_.insert(key);
+            if (copies > 0)
+                findings.push_back(what + " in the target, though it must be refused: " + refusal);
+            else if (!s.Carried)
+                findings.push_back(what + " refused (" + refusal +
+                                   ") but lost: neither pending in its source nor in a work file");
+            continue;
+        }
         if (copies > 1) {
             findings.push_back(what + " written " + std::to_string(copies) + " times");
             continue;

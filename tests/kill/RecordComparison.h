@@ -47,6 +47,19 @@ public:
         // Still pending in its source or held by a work file: it may be
         // untouched, or in progress.
         bool Carried = false;
+        // Why the target refuses the record whatever comes before it (its
+        // number empty or malformed); empty: it must reach the target.
+        std::string Refused;
+        // Why the program passes the record over: it never reaches the
+        // target and counts as done (no longer carried once its run is over).
+        std::string PassedOver;
+        // The number the record shares with other records of its kind, as the
+        // target compares it (empty: none). The first of them to reach the
+        // target holds it; each other one is refused. Which one is first is
+        // the program's order of work, which a kill may change (a document
+        // whose posting was cut short waits behind those still pending).
+        std::string SharedNumber;
+        // Applies to a target that inserts the record (no Untouched values).
     };
 
     // `what` names the target side's records in findings ("product", "document").
@@ -63,6 +76,9 @@ public:
     // After Compare: whether the source record of `key` is in the target
     // exactly once with its values.
     bool Transferred(const std::string& key) const { return transferred_.contains(key); }
+    // After Compare: whether the source record of `key` is one the target
+    // refuses, and so must stay carried.
+    bool Refused(const std::string& key) const { return refused_.contains(key); }
     // After Compare: how many source records are transferred.
     int TransferredCount() const { return static_cast<int>(transferred_.size()); }
 
@@ -72,6 +88,7 @@ private:
     std::unordered_map<std::string, Source> sources_;
     std::unordered_map<std::string, std::vector<Values>> targets_;
     std::unordered_set<std::string> transferred_;
+    std::unordered_set<std::string> refused_;
 };
 
 } // namespace pelmora::killtest

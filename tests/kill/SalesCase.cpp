@@ -1,10 +1,15 @@
-// Sales documents from the CRM into the ERP: orders, invoices and cash
-// receipts (each paying the invoice before it) posted through the ERP's
-// automation. After any kill each CRM document is in the ERP at most once,
-// and one that is not there is still pending in the CRM or carried by a file
-// in the work directory. After the final run every one is in the ERP once,
-// whole (its lines, its written-back number, an invoice's issue, a cash
-// receipt's one settlement), marked as passed on, and no file is left.
+// Sales documents from the CRM into the ERP: orders (some without a
+// number), invoices and cash receipts (each paying the invoice before it)
+// posted through the ERP's automation, and documents the ERP must refuse:
+// an order or invoice whose number another one has, an invoice whose number
+// is not symbol/number/year. The ERP tells its documents' CRM documents by
+// their attribute ID_CRM. After any kill each CRM document is in the ERP at
+// most once, and one that is not there is still pending in the CRM or
+// carried by a file in the work directory. After the final run every one
+// the ERP accepts is in the ERP once, whole (its lines, its written-back
+// number, an invoice's issue, a cash receipt's one settlement), marked as
+// passed on; every refused one is not in the ERP and its file waits in the
+// work directory, and no other file is left.
 
 #include "KillTest.h"
 #include "RecordComparison.h"
@@ -17,6 +22,7 @@
 #include "objects/sales/SalesData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -38,18 +44,38 @@ constexpr int PassedOn = 3;
 // entry i modulo the cycle's length.
 struct RecordKind {
     Kind Type;
-    // Its number: prefix, record number + 1, "/2026"; empty for none.
-    std::string NumberPrefix;
-    // The number of the record this many before it instead of its own (0: its own).
+    // Its number, "#" standing for the record number + 1; empty for none.
+    std::string Number;
+    // The number of the record this many before it instead of its own (0: its
+    // own): one of the two is refused, as its number is the other's.
     int SameNumberAs = 0;
     // A cash receipt: pays the invoice this many records before it.
     int PaysBack = 0;
 };
 const std::vector<RecordKind> Cycle = {
-    {Order, "ZK/"},
-    {Invoice, "FK/"},
-    {CashReceipt, "KK/", 0, 1},
+    {Order, "ZK/#/2026"},
+    {Invoice, "FK/#/2026"},
+    {CashReceipt, "KK/#/2026", 0, 1},
+    {Order, ""},            // no number: posted all the same, once, by its key
+    {Order, "", 4},         // the number of the order 4 before
+    {Invoice, "", 4},       // the number of the invoice 4 before
+    {Invoice, "FK #/2026"}, // a number not of the form symbol/number/year: refused
 };
+// Why the ERP refuses a record of the entry whatever comes before it.
+std::string RefusalOf(const RecordKind& k) {
+    if (k.Type != Order && k.SameNumberAs == 0 &&
+        std::count(k.Number.begin(), k.Number.end(), '/') < 2)
+        return "its number has not the form symbol/number/year";
+    return {};
+}
+
+// Whether the first `records` records hold one the ERP refuses.
+bool Refuses(int records) {
+    for (int i = 0; i < records && i < static_cast<int>(Cycle.size()); ++i)
+        if (!RefusalOf(Cycle[i]).empty() || Cycle[i].SameNumberAs != 0)
+            return true;
+    return false;
+}
 
 const RecordKind& KindOf(int record) {
     return Cycle[record % Cycle.size()];
@@ -57,12 +83,32 @@ const RecordKind& KindOf(int record) {
 std::string GuidOf(int record) {
     return sales::Guid(FirstDocument + record);
 }
+// The record a GUID of the case stands for (see sales::Guid); -1 for another.
+int RecordOf(const std::string& guid) {
+    const std::string prefix = GuidOf(0).substr(0, 25);
+    if (!guid.starts_with(prefix) || guid.size() != 38)
+        return -1;
+    return std::stoi(guid.substr(25, 12)) - FirstDocument;
+}
 std::string NumberOf(int record) {
     const RecordKind& k = KindOf(record);
     if (k.SameNumberAs != 0)
         return NumberOf(record - k.SameNumberAs);
-    return k.NumberPrefix.empty() ? std::string()
-                                  : k.NumberPrefix + std::to_string(record + 1) + "/2026";
+    std::string number = k.Number;
+    if (const size_t at = number.find('#'); at != std::string::npos)
+        number.replace(at, 1, std::to_string(record + 1));
+    return number;
+}
+// The number a record shares with another of the first `records` (the one
+// it repeats, or one that repeats it); empty when none.
+std::string SharedNumberOf(int record, int records) {
+    const int later = record + static_cast<int>(Cycle.size());
+    if (KindOf(record).SameNumberAs != 0)
+        return NumberOf(record);
+    for (int next = record + 1; next < records && next < later; ++next)
+        if (KindOf(next).SameNumberAs == next - record)
+            return NumberOf(record);
+    return {};
 }
 
 void AddWork(Installation& inst, int first, int count) {
@@ -135,32 +181,40 @@ std::string LineList(std::vector<std::string> lines) {
         out += (out.empty() ? "" : "; ") + l;
     return out;
 }
+// An amount rounded to cents as the ERP rounds it: halves up.
+double Cents(double value) {
+    return std::round(value * 100 + (value >= 0 ? 1e-7 : -1e-7)) / 100;
+}
 std::string Line(const core::Variant& product, const core::Variant& quantity) {
     return product.ToString() + " x " + Amount(quantity);
 }
 
-// The CRM's documents of the case: their own key (the GUID) with their
-// number and status, and how the ERP must hold them.
+// The CRM's documents of the case by their own key (the GUID): status and type.
 struct CrmDocuments {
-    std::unordered_map<std::string, int> Status;        // by GUID
-    std::unordered_map<std::string, Kind> Types;         // by GUID
-    std::unordered_map<std::string, std::string> Guids; // by number; "" for a number shared
+    std::unordered_map<std::string, int> Status;
+    std::unordered_map<std::string, Kind> Types;
 };
 
-// Which CRM document an ERP document came from: the GUID of the CRM
-// document whose number it carries as its foreign number (the ERP keeps no
-// other trace of it); "" when none or several CRM documents have that number.
-std::string CrmKeyOfErpDocument(const CrmDocuments& crm, const core::Variant& foreignNumber) {
-    if (foreignNumber.IsNull())
-        return {};
-    const auto it = crm.Guids.find(foreignNumber.ToString());
-    return it == crm.Guids.end() ? std::string() : it->second;
+// The SQL that gives each ERP document of `table` (its id column `id`, the
+// attribute's column `attributeId`) with the CRM key of its attribute
+// ID_CRM, the key of the CRM document it came from (Null: none); `columns`
+// and `where` of the document itself.
+std::string WithCrmKey(const std::string& table, const std::string& id,
+                       const std::string& attributeId, const std::string& columns,
+                       const std::string& where) {
+    return "select a.DAt_WartoscTxt, " + columns + " from " + table +
+           " left join CDN.DokAtrybuty "
+           "a on a.DAt_" +
+           attributeId + " = " + id +
+           " and a.DAt_DeAID in (select DeA_DeAID from "
+           "CDN.DefAtrybuty where DeA_Kod = 'ID_CRM')" +
+           where;
 }
 
 // The CRM side, each document as the ERP must hold it once posted, into
 // `comparison`: one query for the orders and invoices, one for their lines,
 // one for the cash receipts.
-CrmDocuments AddSources(Installation& inst, const std::set<std::string>& inFiles,
+CrmDocuments AddSources(Installation& inst, const std::set<std::string>& inFiles, int records,
                         RecordComparison& comparison) {
     CrmDocuments crm;
     std::unordered_map<std::string, std::vector<std::string>> lines;
@@ -172,22 +226,27 @@ CrmDocuments AddSources(Installation& inst, const std::set<std::string>& inFiles
                [&](const db::Query& q) {
                    const std::string guid = q.Field(0).ToString();
                    lines[guid].push_back(Line(q.Field(1), q.Field(2)));
-                   nets[guid] += std::stod(Amount(q.Field(2).ToDouble() * q.Field(3).ToDouble() *
-                                                  (100 - q.Field(4).ToDouble()) / 100));
+                   // As the ERP reckons it: the unit price after the discount
+                   // in cents, then the line's value in cents.
+                   const double price =
+                       Cents(q.Field(3).ToDouble() * (100 - q.Field(4).ToDouble()) / 100);
+                   nets[guid] += Cents(price * q.Field(2).ToDouble());
                });
     auto add = [&](const db::Query& q, Kind type, Values transferred) {
         const std::string guid = q.Field(0).ToString(), number = q.Field(1).ToString();
         const int status = q.Field(2).ToInt();
         crm.Status[guid] = status;
         crm.Types[guid] = type;
-        const auto [it, added] = crm.Guids.emplace(number, guid);
-        if (!added)
-            it->second.clear(); // a number that tells no single document
         RecordComparison::Source s;
+        // What the ERP must do with it follows from the record's kind.
+        if (const int record = RecordOf(guid); record >= 0) {
+            s.Refused = RefusalOf(KindOf(record));
+            s.SharedNumber = SharedNumberOf(record, records);
+        }
         s.Label = (number.empty() ? std::string("<no number>") : number) + " (" + guid + ")";
         s.Transferred = std::move(transferred);
         // Posted, but its number not yet written back: the next run finds
-        // it by its foreign number and writes the number.
+        // it by its key and writes the number.
         s.InProgress = s.Transferred;
         for (auto& [name, value] : *s.InProgress)
             if (name == "number")
@@ -231,7 +290,7 @@ CrmDocuments AddSources(Installation& inst, const std::set<std::string>& inFiles
 
 // The ERP side, each document under the GUID of the CRM document it came
 // from; a cash receipt's settlements into `settlements` by that GUID.
-void AddTargets(Installation& inst, const CrmDocuments& crm, RecordComparison& comparison,
+void AddTargets(Installation& inst, RecordComparison& comparison,
                 std::unordered_map<std::string, int>& settlements) {
     db::Connection& erp = inst.Erp();
     std::unordered_map<std::string, std::vector<std::string>> lines;
@@ -240,16 +299,19 @@ void AddTargets(Installation& inst, const CrmDocuments& crm, RecordComparison& c
                    lines[q.Field(0).ToString()].push_back(Line(q.Field(1), q.Field(2)));
                });
     std::unordered_map<std::string, int> issues;
-    ForEachRow(erp, "select TrN_FaId, count(*) from CDN.TraNag where TrN_TypDokumentu = 306 and "
-                    "TrN_FaId is not null group by TrN_FaId",
+    ForEachRow(erp,
+               "select TrN_FaId, count(*) from CDN.TraNag where TrN_TypDokumentu = 306 and "
+               "TrN_FaId is not null group by TrN_FaId",
                [&](const db::Query& q) { issues[q.Field(0).ToString()] = q.Field(1).ToInt(); });
-    ForEachRow(erp, "select TrN_TrNID, TrN_NumerObcy, TrN_NumerPelny, TrN_PodID, TrN_RazemNetto, "
-                    "TrN_TypDokumentu from CDN.TraNag where TrN_TypDokumentu in (302, 308)",
+    ForEachRow(erp,
+               WithCrmKey("CDN.TraNag", "TrN_TrNID", "TrNID",
+                          "TrN_TrNID, TrN_NumerPelny, TrN_PodID, TrN_RazemNetto, TrN_TypDokumentu",
+                          " where TrN_TypDokumentu in (302, 308)"),
                [&](const db::Query& q) {
-                   const std::string id = q.Field(0).ToString();
+                   const std::string id = q.Field(1).ToString();
                    const bool invoice = q.Field(5).ToInt() == 302;
                    comparison.AddTarget(
-                       CrmKeyOfErpDocument(crm, q.Field(1)),
+                       q.Field(0).ToString(),
                        {{"kind", invoice ? "invoice" : "order"},
                         {"number", invoice ? q.Field(2).ToString() : "<the ERP's own>"},
                         {"contractor", q.Field(3).ToString()},
@@ -260,11 +322,12 @@ void AddTargets(Installation& inst, const CrmDocuments& crm, RecordComparison& c
     std::unordered_map<std::string, int> settled;
     ForEachRow(erp, "select BRo_BZpID, count(*) from CDN.BnkRozliczenia group by BRo_BZpID",
                [&](const db::Query& q) { settled[q.Field(0).ToString()] = q.Field(1).ToInt(); });
-    ForEachRow(erp, "select BZp_BZpID, BZp_NumerObcy, BZp_NumerPelny, BZp_PodmiotID, BZp_Kwota "
-                    "from CDN.BnkZapisy",
+    ForEachRow(erp,
+               WithCrmKey("CDN.BnkZapisy", "BZp_BZpID", "BZpID",
+                          "BZp_BZpID, BZp_NumerPelny, BZp_PodmiotID, BZp_Kwota", ""),
                [&](const db::Query& q) {
-                   const std::string key = CrmKeyOfErpDocument(crm, q.Field(1));
-                   settlements[key] += settled[q.Field(0).ToString()];
+                   const std::string key = q.Field(0).ToString();
+                   settlements[key] += settled[q.Field(1).ToString()];
                    comparison.AddTarget(key, {{"kind", "cash receipt"},
                                               {"number", q.Field(2).ToString()},
                                               {"contractor", q.Field(3).ToString()},
@@ -274,14 +337,18 @@ void AddTargets(Installation& inst, const CrmDocuments& crm, RecordComparison& c
 
 void Check(Installation& inst, int records, Findings& findings, bool final) {
     const std::set<std::string> inFiles = KeysInFiles(inst, findings);
-    if (final && !inFiles.empty())
-        findings.push_back(std::to_string(inFiles.size()) +
-                           " documents left in exchange files of the work directory");
     RecordComparison comparison("document");
-    const CrmDocuments crm = AddSources(inst, inFiles, comparison);
+    const CrmDocuments crm = AddSources(inst, inFiles, records, comparison);
     std::unordered_map<std::string, int> settlements;
-    AddTargets(inst, crm, comparison, settlements);
+    AddTargets(inst, comparison, settlements);
     comparison.Compare(final, findings);
+    // Only a refused document's file stays for the operator.
+    const auto left = std::count_if(inFiles.begin(), inFiles.end(), [&](const std::string& key) {
+        return !comparison.Refused(key);
+    });
+    if (final && left != 0)
+        findings.push_back(std::to_string(left) +
+                           " documents left in exchange files of the work directory");
     if (static_cast<int>(crm.Status.size()) != records)
         findings.push_back(std::to_string(crm.Status.size()) + " CRM documents for " +
                            std::to_string(records) + " records added");
@@ -298,9 +365,9 @@ void Check(Installation& inst, int records, Findings& findings, bool final) {
             continue;
         const auto it = settlements.find(guid);
         const int n = it == settlements.end() ? 0 : it->second;
-        if (n > 1 || (final && n != 1))
-            findings.push_back("cash receipt " + guid + " settled " + std::to_string(n) +
-                               " times");
+        const int once = comparison.Refused(guid) ? 0 : 1;
+        if (n > once || (final && n != once))
+            findings.push_back("cash receipt " + guid + " settled " + std::to_string(n) + " times");
     }
 }
 
@@ -310,6 +377,7 @@ const RegisterCase salesDocuments({
     &AddWork,
     [](Installation& inst, int records, Findings& f) { Check(inst, records, f, false); },
     [](Installation& inst, int records, Findings& f) { Check(inst, records, f, true); },
+    &Refuses,
 });
 
 } // namespace

@@ -1,5 +1,7 @@
 // Warehouse documents both ways: ERP moves and issues into the CRM, CRM
-// issues, complaints and restocking documents into the ERP's staging tables.
+// issues, complaints and restocking documents into the ERP's staging tables,
+// among them a CRM issue whose number another one's staging record has
+// (refused: its file waits in the work directory).
 // After any kill each document is written whole in its target (a CRM
 // document with all its encoded positions, a staging record with all its
 // lines) or not at all, and then still pending in its source or carried by a
@@ -17,6 +19,7 @@
 #include "objects/warehouse/WarehouseData.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -47,6 +50,10 @@ struct RecordKind {
     std::string NumberPrefix; // the number: prefix and record number
     std::string StagedType;   // a CRM document's x7ln_type in the staging tables
     bool StagedCustomer;      // whether its staging header names the customer
+    // The number of the record this many before it, in small letters, instead
+    // of its own (0: its own): the staging tables compare numbers upper-cased,
+    // so one of the two is refused, as its number is the other's.
+    int SameNumberAs = 0;
 };
 const std::vector<RecordKind> Cycle = {
     {true, 312, "MM/K/", "", false},    // a move
@@ -54,10 +61,40 @@ const std::vector<RecordKind> Cycle = {
     {false, 203, "D/K/", "WZM", true},  // a CRM issue
     {false, 205, "D/K/", "REK", true},  // a complaint
     {false, 206, "D/K/", "PMM", false}, // a restocking document
+    {false, 203, "", "WZM", true, 3},   // a CRM issue under the number of the one 3 before
 };
 
 const RecordKind& KindOf(int record) {
     return Cycle[record % Cycle.size()];
+}
+std::string NumberOf(int record) {
+    const RecordKind& k = KindOf(record);
+    if (k.SameNumberAs == 0)
+        return k.NumberPrefix + std::to_string(record);
+    std::string number = NumberOf(record - k.SameNumberAs);
+    std::transform(number.begin(), number.end(), number.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return number;
+}
+// The number, upper-cased as the staging tables compare it, that a record
+// shares with another of the first `records` (the one it repeats, or one
+// that repeats it); empty when none.
+std::string SharedNumberOf(int record, int records) {
+    bool shared = KindOf(record).SameNumberAs != 0;
+    const int later = record + static_cast<int>(Cycle.size());
+    for (int next = record + 1; !shared && next < records && next < later; ++next)
+        shared = KindOf(next).SameNumberAs == next - record;
+    std::string number = shared ? NumberOf(record) : std::string();
+    std::transform(number.begin(), number.end(), number.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return number;
+}
+// Whether the first `records` records hold one the staging tables refuse.
+bool Refuses(int records) {
+    for (int i = 0; i < records && i < static_cast<int>(Cycle.size()); ++i)
+        if (Cycle[i].SameNumberAs != 0)
+            return true;
+    return false;
 }
 bool FromErp(int record) {
     return KindOf(record).FromErp;
@@ -79,7 +116,7 @@ void AddWork(Installation& inst, int first, int count) {
             ErpDocument d;
             d.Id = DocumentId(i);
             d.Type = k.Type;
-            d.Number = k.NumberPrefix + n;
+            d.Number = NumberOf(i);
             // Moves go out to M07 or come back from M08.
             d.SourceWarehouse = i % 2 == 0 ? 1 : 3;
             d.TargetWarehouse = i % 2 == 0 ? 2 : 1;
@@ -92,7 +129,7 @@ void AddWork(Installation& inst, int first, int count) {
             CrmDocument d;
             d.Id = DocumentId(i);
             d.Kind = k.Type;
-            d.Number = k.NumberPrefix + n;
+            d.Number = NumberOf(i);
             d.Status = 3 + i % 2;
             d.Remarks = "Dokument próby przerwań " + n;
             d.Customer = std::to_string(501 + i % 3);
@@ -167,9 +204,8 @@ CrmIds ReadCrmIds(Installation& inst) {
 }
 
 // The CRM's documents by DMG_ID with their decoded positions.
-std::unordered_map<std::string, std::vector<std::string>> CrmPositions(Installation& inst,
-                                                                       const CrmIds& ids,
-                                                                       Findings& findings) {
+std::unordered_map<std::string, std::vector<std::string>>
+CrmPositions(Installation& inst, const CrmIds& ids, Findings& findings) {
     std::unordered_map<std::string, std::vector<std::string>> out;
     ForEachRow(inst.Crm(), "select PIG_ID_DOK_MAG, PIG_DANE from dba.PRODINFO_MAG",
                [&](const db::Query& q) {
@@ -244,8 +280,7 @@ void CompareErpToCrm(Installation& inst, const std::set<int>& inFiles, const Crm
 // the comment line carries the remarks, a body line each position.
 void CompareCrmToErp(Installation& inst, const std::set<int>& inFiles, const CrmIds& ids,
                      std::unordered_map<std::string, std::vector<std::string>>& positions,
-                     bool final, Findings& findings) {
-    RecordComparison comparison("CRM document");
+                     int records, RecordComparison& comparison, bool final, Findings& findings) {
     std::unordered_map<std::string, int> sent;
     ForEachRow(inst.Crm(),
                "select DMG_ID, DMG_DOK_NAZWA, DMG_FLAGA2, DMG_ID_KLIENT, DMG_UWAGI, DMG_FLAGA3 "
@@ -264,16 +299,16 @@ void CompareCrmToErp(Installation& inst, const std::set<int>& inFiles, const Crm
                    sent[id] = q.Field(5).ToInt();
                    RecordComparison::Source s;
                    s.Label = q.Field(1).ToString() + " (" + id + ")";
-                   s.Transferred = {
-                       {"type", type},
-                       {"number", q.Field(1).ToString()},
-                       {"customer", customer == ids.Customers.end() || !withCustomer
-                                        ? ""
-                                        : customer->second},
-                       {"remarks", q.Field(4).ToString()},
-                       {"positions", LineList(positions[id])}};
+                   s.Transferred = {{"type", type},
+                                    {"number", q.Field(1).ToString()},
+                                    {"customer", customer == ids.Customers.end() || !withCustomer
+                                                     ? ""
+                                                     : customer->second},
+                                    {"remarks", q.Field(4).ToString()},
+                                    {"positions", LineList(positions[id])}};
                    // Pending until marked as sent; then carried by a file until staged.
                    s.Carried = sent[id] != 1 || inFiles.contains(std::stoi(id));
+                   s.SharedNumber = SharedNumberOf(q.Field(0).ToInt() - FirstCrmDocument, records);
                    comparison.AddSource(id, std::move(s));
                });
     struct Staged {
@@ -325,18 +360,22 @@ void CompareCrmToErp(Installation& inst, const std::set<int>& inFiles, const Crm
 // target without its source; `final`: each written, nothing pending, no file left.
 void Check(Installation& inst, int records, Findings& findings, bool final) {
     const std::set<int> inFiles = IdsInFiles(inst, findings);
-    if (final && !inFiles.empty())
-        findings.push_back(std::to_string(inFiles.size()) +
-                           " documents left in exchange files of the work directory");
     const CrmIds ids = ReadCrmIds(inst);
     auto positions = CrmPositions(inst, ids, findings);
     CompareErpToCrm(inst, inFiles, ids, positions, final, findings);
-    CompareCrmToErp(inst, inFiles, ids, positions, final, findings);
+    RecordComparison crmToErp("CRM document");
+    CompareCrmToErp(inst, inFiles, ids, positions, records, crmToErp, final, findings);
     const int documents =
         inst.Count(inst.Erp(), "select count(*) from CDN.TraNag where TrN_TrNID >= " +
                                    std::to_string(FirstErpDocument)) +
         inst.Count(inst.Crm(), "select count(*) from dba.DOKUMENT_MAG where DMG_ID >= " +
                                    std::to_string(FirstCrmDocument));
+    // Only a refused document's file stays for the operator.
+    const auto left = std::count_if(inFiles.begin(), inFiles.end(),
+                                    [&](int id) { return !crmToErp.Refused(std::to_string(id)); });
+    if (final && left != 0)
+        findings.push_back(std::to_string(left) +
+                           " documents left in exchange files of the work directory");
     if (documents != records)
         findings.push_back(std::to_string(documents) + " source documents for " +
                            std::to_string(records) + " records added");
@@ -354,6 +393,7 @@ const RegisterCase warehouse({
     &AddWork,
     [](Installation& inst, int records, Findings& f) { Check(inst, records, f, false); },
     [](Installation& inst, int records, Findings& f) { Check(inst, records, f, true); },
+    &Refuses,
 });
 
 } // namespace
