@@ -72,6 +72,7 @@ const RegisterCase customers({
     &AddWork,
     [](Installation& inst, int records, Findings& f) { Check(inst, records, f, false); },
     [](Installation& inst, int records, Findings& f) { Check(inst, records, f, true); },
+    {}, // refuses none of its records
 });
 
 } // namespace

@@ -297,6 +297,7 @@ const RegisterCase products({
     &AddWork,
     [](Installation& inst, int records, Findings& f) { Check(inst, records, f, false); },
     [](Installation& inst, int records, Findings& f) { Check(inst, records, f, true); },
+    {}, // refuses none of its records
 });
 
 } // namespace

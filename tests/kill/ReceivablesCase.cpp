@@ -213,6 +213,7 @@ const RegisterCase receivables({
     &AddWork,
     [](Installation& inst, int records, Findings& f) { Check(inst, records, f, false); },
     [](Installation& inst, int records, Findings& f) { Check(inst, records, f, true); },
+    {}, // refuses none of its records
 });
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "RecordComparison.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace pelmora::killtest {
@@ -13,6 +14,14 @@ std::string Amount(double value) {
 
 std::string Amount(const core::Variant& value) {
     return value.IsNull() ? std::string("<null>") : Amount(value.ToDouble());
+}
+
+std::string LineList(std::vector<std::string> lines) {
+    std::sort(lines.begin(), lines.end());
+    std::string out;
+    for (const std::string& l : lines)
+        out += (out.empty() ? "" : "; ") + l;
+    return out;
 }
 
 namespace {

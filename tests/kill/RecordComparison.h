@@ -30,6 +30,8 @@ inline const std::string AnyValue = "*";
 // A number as both sides are compared: two decimals (quantities, amounts).
 std::string Amount(double value);
 std::string Amount(const core::Variant& value);
+// Lines ("ERP product x quantity") as both sides compare them: sorted, joined by "; ".
+std::string LineList(std::vector<std::string> lines);
 
 class RecordComparison {
 public:

@@ -173,14 +173,7 @@ std::set<std::string> KeysInFiles(Installation& inst, Findings& findings) {
     return keys;
 }
 
-// Lines as both sides compare them: "ERP product x quantity", sorted, joined.
-std::string LineList(std::vector<std::string> lines) {
-    std::sort(lines.begin(), lines.end());
-    std::string out;
-    for (const std::string& l : lines)
-        out += (out.empty() ? "" : "; ") + l;
-    return out;
-}
+// A line as both sides compare it (LineList joins them).
 // An amount rounded to cents as the ERP rounds it: halves up.
 double Cents(double value) {
     return std::round(value * 100 + (value >= 0 ? 1e-7 : -1e-7)) / 100;

@@ -173,6 +173,7 @@ const RegisterCase salesFeedback({
     &AddWork,
     [](Installation& inst, int records, Findings& f) { Check(inst, records, f, false); },
     [](Installation& inst, int records, Findings& f) { Check(inst, records, f, true); },
+    {}, // refuses none of its records
 });
 
 } // namespace

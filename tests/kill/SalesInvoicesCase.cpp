@@ -187,14 +187,7 @@ std::set<int> IdsInFiles(Installation& inst, Findings& findings) {
     return ids;
 }
 
-// Lines as both sides compare them: "ERP product x quantity", sorted, joined.
-std::string LineList(std::vector<std::string> lines) {
-    std::sort(lines.begin(), lines.end());
-    std::string out;
-    for (const std::string& l : lines)
-        out += (out.empty() ? "" : "; ") + l;
-    return out;
-}
+// A line as both sides compare it (LineList joins them).
 std::string Line(const std::string& product, const core::Variant& quantity) {
     return product + " x " + Amount(quantity);
 }

@@ -174,16 +174,9 @@ std::set<int> IdsInFiles(Installation& inst, Findings& findings) {
     return ids;
 }
 
-// Lines as both sides compare them: "ERP product x quantity", sorted,
-// joined. The quantity without its sign: an issue keeps its goods' amounts,
-// whichever way the ERP signs them.
-std::string LineList(std::vector<std::string> lines) {
-    std::sort(lines.begin(), lines.end());
-    std::string out;
-    for (const std::string& l : lines)
-        out += (out.empty() ? "" : "; ") + l;
-    return out;
-}
+// A line as both sides compare it (LineList joins them). The quantity
+// without its sign: an issue keeps its goods' amounts, whichever way the
+// ERP signs them.
 std::string Line(const std::string& product, double quantity) {
     return product + " x " + Amount(std::fabs(quantity));
 }

@@ -144,15 +144,19 @@ TDM_ZlecenieSP::TDM_ZlecenieSP(db::Connection& crm, db::Connection& erp)
                                     " where d.DeA_Kod = 'ID_CRM' and a.DAt_WartoscTxt = :IdCRM and",
                                     "       z.BZp_Kierunek = 1", " order by z.BZp_BZpID"})),
       Q_ERPFindZamowienieNumer(
-          erp, SqlLines({"select TrN_TrNID, TrN_NumerPelny from CDN.TraNag",
+          erp, SqlLines({"select TrN_TrNID as Id, TrN_NumerPelny as NumerPelny from CDN.TraNag",
                          " where TrN_TypDokumentu = 308 and TrN_NumerObcy = :NumerObcy",
                          " order by TrN_TrNID"})),
       Q_ERPFindFakturaNumer(
-          erp, SqlLines({"select TrN_TrNID, TrN_NumerPelny from CDN.TraNag",
+          erp, SqlLines({"select TrN_TrNID as Id, TrN_NumerPelny as NumerPelny from CDN.TraNag",
                          " where TrN_TypDokumentu = 302 and",
-                         "       (TrN_NumerPelny = :NumerPelny or",
+                         "       (TrN_NumerPelny = :NumerPelny or TrN_NumerObcy = :NumerObcy or",
                          "        (TrN_NumerString = :NumerString and TrN_NumerNr = :Numer))",
                          " order by TrN_TrNID"})),
+      Q_ERPFindKPNumer(
+          erp, SqlLines({"select BZp_BZpID as Id, BZp_NumerPelny as NumerPelny from CDN.BnkZapisy",
+                         " where BZp_Kierunek = 1 and BZp_NumerObcy = :NumerObcy",
+                         " order by BZp_BZpID"})),
       Q_ERPFindRozliczenieKP(erp, SqlLines({"select BRo_BRoID from CDN.BnkRozliczenia",
                                             " where BRo_BZpID = :DokumentID"})),
       Q_ERPFindKolejkaEXID(
@@ -209,6 +213,7 @@ void TDM_ZlecenieSP::CloseQueries() {
                          &Q_ERPFindKPCRM,
                          &Q_ERPFindZamowienieNumer,
                          &Q_ERPFindFakturaNumer,
+                         &Q_ERPFindKPNumer,
                          &Q_ERPFindRozliczenieKP,
                          &Q_ERPFindKolejkaEXID})
         q->Close();

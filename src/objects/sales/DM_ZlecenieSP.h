@@ -89,7 +89,9 @@ public:
     // invoice (IdCRM, Typ), a cash receipt (IdCRM). A number decides only a
     // collision: another order with this foreign number (NumerObcy), another
     // invoice with this number (NumerPelny, or NumerString and Numer, as the
-    // number is written back). Also: whether a cash receipt is settled
+    // number is written back, or NumerObcy: an invoice whose posting was cut
+    // short before the write-back), another cash receipt with this foreign
+    // number (NumerObcy); each gives Id and NumerPelny. Also: whether a cash receipt is settled
     // (DokumentID); a feedback row already queued for an issue (IdObiektu, Typ).
     // NOTE: the attribute's code is the posting's (ERPZlecenieSPPosting.cpp)
     // and the ERP's definition (deploy/schema/erp/CDN.sales.sql).
@@ -97,6 +99,7 @@ public:
     db::Query Q_ERPFindKPCRM;
     db::Query Q_ERPFindZamowienieNumer;
     db::Query Q_ERPFindFakturaNumer;
+    db::Query Q_ERPFindKPNumer;
     db::Query Q_ERPFindRozliczenieKP;
     db::Query Q_ERPFindKolejkaEXID;
 };

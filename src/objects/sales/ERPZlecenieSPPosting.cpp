@@ -265,22 +265,28 @@ bool TErpPosting::NumberIsFree() {
             return false;
         }
     }
-    db::Query& q = IsInvoice() ? dm_.Q_ERPFindFakturaNumer : dm_.Q_ERPFindZamowienieNumer;
+    // A document of another CRM record under this number; its foreign number
+    // counts too, since a posting cut short before its write-back holds the
+    // number only there until its file is taken up again.
+    db::Query& q = IsInvoice()       ? dm_.Q_ERPFindFakturaNumer
+                   : IsCashReceipt() ? dm_.Q_ERPFindKPNumer
+                                     : dm_.Q_ERPFindZamowienieNumer;
     q.Close();
     if (IsInvoice()) {
         const TNumberParts parts = SplitNumber(Numer(), "@numer");
         db::BindParams(q, {{"NumerPelny", Numer()},
+                           {"NumerObcy", Numer()},
                            {"NumerString", parts.Template},
                            {"Numer", parts.Sequence}});
-    } else if (IsOrder() && !IsEmptyValue(o_.Numer)) {
+    } else if (!IsEmptyValue(o_.Numer)) {
         db::BindParams(q, {{"NumerObcy", o_.Numer}});
     } else {
-        return true; // an order without a number; a cash receipt's number Post checks
+        return true; // an order without a number
     }
     q.Open();
     const bool taken = !q.Eof();
-    const std::string otherId = taken ? q.FieldByName("TrN_TrNID").ToString() : std::string();
-    const core::Variant otherNumber = taken ? q.FieldByName("TrN_NumerPelny") : core::Variant();
+    const std::string otherId = taken ? q.FieldByName("Id").ToString() : std::string();
+    const core::Variant otherNumber = taken ? q.FieldByName("NumerPelny") : core::Variant();
     q.Close();
     if (!taken)
         return true;

@@ -112,6 +112,48 @@ TEST_F(SalesPostingEdgeTest, ADocumentPostedAgainIsFoundByItsCrmKeyNotItsNumber)
     }
 }
 
+// A posting cut short after the ERP's save and before its number was written
+// back leaves the document under the ERP's own number; its CRM number is then
+// only its foreign number. Another CRM document of that number, taken up
+// first by the next run, is refused, and the first one finishes under it.
+TEST_F(SalesPostingEdgeTest, ANumberOfAPostingCutShortBeforeItsWriteBackIsNotGivenAway) {
+    const struct {
+        exchange::t_zlecenie_sp Kind;
+        std::string Number;
+        const char* Unwrite; // the state before the write-back
+        const char* Held;    // what holds the number afterwards
+    } cases[] = {
+        {exchange::zsFaktura, "FA/55/2026",
+         "update CDN.TraNag set TrN_NumerString = 'FA/@numer/2026', TrN_NumerNr = 1 where "
+         "TrN_TypDokumentu = 302",
+         "select count(*) from CDN.TraNag where TrN_NumerPelny = 'FA/55/2026'"},
+        {zsKasaPrzyjela, "KP/55/2026",
+         "update CDN.BnkZapisy set BZp_NumerString = 'KP/@numerS/KPH1/2026', BZp_NumerNr = 1",
+         "select count(*) from CDN.BnkZapisy where BZp_NumerPelny = 'KP/55/2026'"},
+    };
+    int guid = 90;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Number);
+        const std::string firstKey = test::sales::Guid(guid++), secondKey = test::sales::Guid(guid++);
+        auto first = Document(c.Kind, c.Number);
+        first->EXID = firstKey;
+        ASSERT_TRUE(first->SaveToDB()) << ::testing::PrintToString(Errors());
+        Exec(Erp(), c.Unwrite);
+        auto second = Document(c.Kind, c.Number);
+        second->EXID = secondKey;
+        EXPECT_FALSE(second->SaveToDB());
+        EXPECT_TRUE(LoggedPart(LogLevel::Error, "(identyfikator CRM " + secondKey +
+                                                    ") nie został dodany do systemu Optima: ten "
+                                                    "numer ma już inny dokument systemu Optima (ID=" +
+                                                    first->ID.ToString()));
+        auto again = Document(c.Kind, c.Number);
+        again->EXID = firstKey;
+        ASSERT_TRUE(again->SaveToDB()) << ::testing::PrintToString(Errors());
+        EXPECT_TRUE(again->FoundPosted);
+        EXPECT_EQ(Scalar(Erp(), c.Held).ToInt(), 1);
+    }
+}
+
 // What the ERP cannot be given: nothing of it is created, and the entry names
 // the document and, for a number another document holds, that document.
 TEST_F(SalesPostingEdgeTest, ATakenOrUnusableNumberOrAMissingKeyIsRefusedBeforeAnythingIsMade) {
