@@ -8,6 +8,7 @@
 #include "core/Published.h"
 #include "core/Variant.h"
 #include "exchange/ObjectCollection.h"
+#include "exchange/PositionServices.h"
 
 #include <initializer_list>
 #include <string>
@@ -24,21 +25,20 @@ namespace pelmora::objects::sales {
 class TDM_ZlecenieSP;
 
 // The CRM dictionary category of the VAT rates (dba.Slownik.SLO_ID_KATEG).
-inline constexpr int SalesVatCategory = 14;
+inline constexpr int SalesVatCategory = exchange::VatDictionaryCategory;
 // The VAT key of exempt goods: a position with it gets TypVAT 1.
-inline constexpr const char* SalesVatExempt = "zwolnione";
+inline constexpr const char* SalesVatExempt = exchange::VatExemptKey;
 // NOTE: the result table names are those of SalesKindInfo (exchange/DocumentKinds).
 inline constexpr const char* OrderResultTable = "dba.ResultProdInfo";
 inline constexpr const char* InvoiceResultTable = "dba.ResultProdInfoFA";
 inline constexpr const char* CorrectionResultTable = "dba.ResultProdInfoFK";
 
-// What the position steps reach outside themselves: the shared lookups, the
-// log and the family's queries.
-struct TSalesPositionServices {
-    exchange::TSharedOperations& Shared;
-    core::TLog& Log;
-    TDM_ZlecenieSP& Module;
-};
+// The position services over the sales module's queries; the stored line a
+// duplicate is merged into is looked up in the correction's or the
+// invoice's result table, as `resultTable` says.
+exchange::TPositionServices SalesPositionServices(exchange::TSharedOperations& shared,
+                                                  core::TLog& log, TDM_ZlecenieSP& module,
+                                                  const std::string& resultTable);
 
 class TCRMZlecenieSPPozycjeCollectionItem : public exchange::TObjectCollectionItem {
     PELMORA_CLASS(TCRMZlecenieSPPozycjeCollectionItem, exchange::TObjectCollectionItem)
@@ -70,16 +70,16 @@ public:
                     const std::string& kindName);
     // Checks, resolves and writes the position into the result table; false
     // after the cause is logged.
-    bool SavePosition(const TSalesPositionServices& services);
+    bool SavePosition(const exchange::TPositionServices& services);
 
     // ---- The steps of SavePosition.
     bool ValidatePosition(core::TLog& log);
     // The percentage (SLO_NUM1) of the VAT entry whose key is `name`.
-    bool FindVatRate(const TSalesPositionServices& services, int category,
+    bool FindVatRate(const exchange::TPositionServices& services, int category,
                      const std::string& name, int& rate) const;
-    bool InsertPosition(const TSalesPositionServices& services);
-    bool MergeInvoicePosition(const TSalesPositionServices& services);
-    bool MergeCorrectionPosition(const TSalesPositionServices& services);
+    bool InsertPosition(const exchange::TPositionServices& services);
+    bool MergeInvoicePosition(const exchange::TPositionServices& services);
+    bool MergeCorrectionPosition(const exchange::TPositionServices& services);
     // The statement InsertPosition runs for `resultTable`.
     static std::string InsertStatement(const std::string& resultTable);
     // "Typ pozycji" of a correction line: 0 unassigned, 1 assigned.
@@ -90,6 +90,8 @@ private:
     // formatted once with `args`.
     void Error(core::TLog& log, std::string_view text,
                std::initializer_list<core::Variant> args = {}) const;
+    // The shared position steps' way to Error.
+    exchange::TPositionError ErrorTo(core::TLog& log) const;
 };
 
 class TCRMZlecenieSPPozycjeCollection

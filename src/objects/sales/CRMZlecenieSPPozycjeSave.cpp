@@ -24,8 +24,6 @@ namespace {
 constexpr const char* MsgContext = "Błąd podczas ustawiania pomocniczych paramterów obiektu "
                                    "\"TZlecenieSPPozycjeCollectionItem\"";
 constexpr const char* MsgFieldEmpty = "Pole \"%s\" nie może być puste";
-constexpr const char* MsgNoProduct = "Nie znaleziono produktu o EXID %s";
-constexpr const char* MsgNoUnit = "Nie znaleziono jednostki o EXID %s";
 constexpr const char* MsgNoVatEntry = "Nie znaleziono stwaki VAT o nazwie %s";
 constexpr const char* MsgNoVatRow = "Nie znaleziono stawki VAT o nazwie %s";
 constexpr const char* MsgInsertFailed = "Błąd podczas dodawania nowego produktu";
@@ -36,9 +34,27 @@ constexpr const char* MsgDiscountDiffers = "Różne wartości rabatu: %.2f <> %s
 
 } // namespace
 
+exchange::TPositionServices SalesPositionServices(exchange::TSharedOperations& shared,
+                                                  core::TLog& log, TDM_ZlecenieSP& module,
+                                                  const std::string& resultTable) {
+    const bool correction = resultTable == CorrectionResultTable;
+    return {shared,
+            log,
+            {module.Q_FindWartoscVAT, module.Q_Tow3JednPodst, module.Q_Tow3JednPrzelicz,
+             module.Q_Ins_ProdInfo,
+             correction ? module.Q_FindCRMPozycjeFK : module.Q_FindCRMPozycjeFA,
+             correction ? module.Q_Upd_ProdInfoFK : module.Q_Upd_ProdInfoFA}};
+}
+
 void TCRMZlecenieSPPozycjeCollectionItem::Error(core::TLog& log, std::string_view text,
                                                 std::initializer_list<core::Variant> args) const {
     log.AddError(exchange::NotAddedMessage(MessagePrefix, KindName, text, args));
+}
+
+exchange::TPositionError TCRMZlecenieSPPozycjeCollectionItem::ErrorTo(core::TLog& log) const {
+    return [this, &log](const std::string& text, const core::Variant& arg) {
+        Error(log, text, {arg});
+    };
 }
 
 int TCRMZlecenieSPPozycjeCollectionItem::LineType() const {
@@ -91,42 +107,24 @@ bool TCRMZlecenieSPPozycjeCollectionItem::ValidatePosition(core::TLog& log) {
     return true;
 }
 
-bool TCRMZlecenieSPPozycjeCollectionItem::FindVatRate(const TSalesPositionServices& services,
+bool TCRMZlecenieSPPozycjeCollectionItem::FindVatRate(const exchange::TPositionServices& services,
                                                       int category, const std::string& name,
                                                       int& rate) const {
-    int entry = 0;
-    // The lookup compares the upper-cased stored key with the one it is
-    // given: upper-cased here too, so that a key written in small letters
-    // (the exempt rate's "zwolnione") is found.
-    if (!services.Shared.DictionaryIdByExid(category, core::UpperCase(name), entry)) {
-        Error(services.Log, MsgNoVatEntry, {name});
+    const std::optional<core::Variant> value =
+        services.FindVatRate(category, name, {MsgNoVatEntry, MsgNoVatRow}, ErrorTo(services.Log));
+    if (!value)
         return false;
-    }
-    const std::optional<core::Variant> value = db::FirstFieldValue(
-        services.Module.Q_FindWartoscVAT, {{"SloKateg", category}, {"SloId", entry}}, "SLO_NUM1");
-    if (!value || value->IsNull()) {
-        Error(services.Log, MsgNoVatRow, {name});
-        return false;
-    }
     rate = value->ToInt();
     return true;
 }
 
-bool TCRMZlecenieSPPozycjeCollectionItem::SavePosition(const TSalesPositionServices& services) {
+bool TCRMZlecenieSPPozycjeCollectionItem::SavePosition(
+    const exchange::TPositionServices& services) {
     if (!ValidatePosition(services.Log))
         return false;
-    int productId = 0;
-    if (!services.Shared.ProductIdByExid(ProduktEXID.ToString(), productId)) {
-        Error(services.Log, MsgNoProduct, {ProduktEXID});
+    if (!services.ResolveProductAndUnit(ProduktEXID, ProduktID, JednostkaEXID, JednostkaID,
+                                        ErrorTo(services.Log)))
         return false;
-    }
-    ProduktID = productId;
-    int unitId = 0;
-    if (!services.Shared.UnitIdByExid(JednostkaEXID.ToString(), unitId)) {
-        Error(services.Log, MsgNoUnit, {JednostkaEXID});
-        return false;
-    }
-    JednostkaID = unitId;
     const std::string vatName = StawkaVatEXID.ToString();
     int rate = 0;
     if (!FindVatRate(services, SalesVatCategory, vatName, rate))
@@ -163,38 +161,34 @@ std::string TCRMZlecenieSPPozycjeCollectionItem::InsertStatement(const std::stri
     return sql;
 }
 
-bool TCRMZlecenieSPPozycjeCollectionItem::InsertPosition(const TSalesPositionServices& services) {
-    db::Query& q = services.Module.Q_Ins_ProdInfo;
+bool TCRMZlecenieSPPozycjeCollectionItem::InsertPosition(
+    const exchange::TPositionServices& services) {
+    db::Query& q = services.Queries.Insert;
     try {
         exchange::TSharedOperations& shared = services.Shared;
         q.Close();
         q.SetSql(InsertStatement(ResultTable));
-        const double rabat = Rabat.ToDouble();
-        std::string rabatText, cenaText;
-        if (rabat >= 0) {
-            rabatText = shared.DotText(rabat);
-            cenaText = shared.DotText(CenaJednostkowa.ToDouble());
-        } else {
-            // A negative discount is a surcharge: the price after it is written.
-            rabatText = "0.00";
-            cenaText = shared.DotText(CenaJednostkowaPoRabacie.ToDouble());
-        }
-        db::BindParams(q, {{"RepID", OwnerRepId},
-                           {"ZlecenieID", OwnerDocumentId},
-                           {"KlientID", OwnerCustomerId},
-                           {"TowarID", ProduktID},
-                           {"Nazwa", " "},
-                           {"Magazyn", 0},
-                           {"Starailosc", StaraIlosc.IsUnassigned() ? core::Variant(0) : StaraIlosc},
-                           {"Ilosc", Ilosc},
-                           {"Rabat", rabatText},
-                           {"CenaJednostkowa", cenaText},
-                           {"Jednostka", std::to_string(JednostkaID.ToInt64())},
-                           {"IDpromocji", IDPromocji},
-                           {"CenaSprzedazy", "0.00"},
-                           {"Rabat1", "0.00"},
-                           {"StawkaVAT", shared.DotText(StawkaVat.ToDouble())},
-                           {"TypVAT", TypVAT}});
+        // A surcharge (a negative discount) writes the price after it.
+        const exchange::TPriceTexts texts = services.PriceTexts(
+            Rabat.ToDouble(), [&] { return CenaJednostkowa.ToDouble(); },
+            [&] { return CenaJednostkowaPoRabacie.ToDouble(); });
+        db::BindParams(q,
+                       {{"RepID", OwnerRepId},
+                        {"ZlecenieID", OwnerDocumentId},
+                        {"KlientID", OwnerCustomerId},
+                        {"TowarID", ProduktID},
+                        {"Nazwa", " "},
+                        {"Magazyn", 0},
+                        {"Starailosc", StaraIlosc.IsUnassigned() ? core::Variant(0) : StaraIlosc},
+                        {"Ilosc", Ilosc},
+                        {"Rabat", texts.Discount},
+                        {"CenaJednostkowa", texts.Price},
+                        {"Jednostka", std::to_string(JednostkaID.ToInt64())},
+                        {"IDpromocji", IDPromocji},
+                        {"CenaSprzedazy", "0.00"},
+                        {"Rabat1", "0.00"},
+                        {"StawkaVAT", shared.DotText(StawkaVat.ToDouble())},
+                        {"TypVAT", TypVAT}});
         if (ResultTable == InvoiceResultTable || ResultTable == CorrectionResultTable)
             db::BindParams(q, {{"IDdokumentu", IDDokumentu}});
         if (ResultTable == CorrectionResultTable)
@@ -215,8 +209,8 @@ bool TCRMZlecenieSPPozycjeCollectionItem::InsertPosition(const TSalesPositionSer
 }
 
 bool TCRMZlecenieSPPozycjeCollectionItem::MergeInvoicePosition(
-    const TSalesPositionServices& services) {
-    db::Query& q = services.Module.Q_FindCRMPozycjeFA;
+    const exchange::TPositionServices& services) {
+    db::Query& q = services.Queries.FindStored;
     try {
         exchange::TSharedOperations& shared = services.Shared;
         q.Close();
@@ -243,7 +237,7 @@ bool TCRMZlecenieSPPozycjeCollectionItem::MergeInvoicePosition(
                   {storedDiscount, shared.DotText(rabat)});
             return false;
         }
-        db::ExecuteWith(services.Module.Q_Upd_ProdInfoFA,
+        db::ExecuteWith(services.Queries.UpdateStored,
                         {{"Ilosc", Ilosc.ToDouble() + storedQuantity},
                          {"RepID", OwnerRepId},
                          {"ZlecenieID", OwnerDocumentId},
@@ -258,8 +252,8 @@ bool TCRMZlecenieSPPozycjeCollectionItem::MergeInvoicePosition(
 }
 
 bool TCRMZlecenieSPPozycjeCollectionItem::MergeCorrectionPosition(
-    const TSalesPositionServices& services) {
-    db::Query& q = services.Module.Q_FindCRMPozycjeFK;
+    const exchange::TPositionServices& services) {
+    db::Query& q = services.Queries.FindStored;
     const int lineType = LineType();
     try {
         exchange::TSharedOperations& shared = services.Shared;
@@ -288,7 +282,7 @@ bool TCRMZlecenieSPPozycjeCollectionItem::MergeCorrectionPosition(
                   {storedDiscount, shared.DotText(rabat)});
             return false;
         }
-        db::ExecuteWith(services.Module.Q_Upd_ProdInfoFK,
+        db::ExecuteWith(services.Queries.UpdateStored,
                         {{"Ilosc", Ilosc.ToDouble() + storedQuantity},
                          {"StaraIlosc", StaraIlosc},
                          {"RepID", OwnerRepId},

@@ -366,7 +366,8 @@ bool TCRMZlecenieSPObject::InsertHeader(double value, double baseQuantity, int p
 bool TCRMZlecenieSPObject::InvoiceTotal(double& value) {
     try {
         TSharedOperations& shared = Shared();
-        const TSalesPositionServices services{shared, Log(), Module<TDM_ZlecenieSP>()};
+        const TPositionServices services =
+            SalesPositionServices(shared, Log(), Module<TDM_ZlecenieSP>(), ResultTable);
         double net = 0;
         std::map<std::string, double> netByRate;
         for (int i = 0; i < Pozycje.Count(); ++i) {
@@ -404,7 +405,8 @@ bool TCRMZlecenieSPObject::CorrectionTotal(double& value) {
         if (IsUnset(TypKorekty) || TypKorekty.ToInt() != 1) {
             value = IsUnset(WartoscBrutto) ? 0 : WartoscBrutto.ToDouble();
         } else {
-            const TSalesPositionServices services{shared, Log(), Module<TDM_ZlecenieSP>()};
+            const TPositionServices services =
+                SalesPositionServices(shared, Log(), Module<TDM_ZlecenieSP>(), ResultTable);
             double sum = 0;
             for (int i = 0; i < Pozycje.Count(); ++i) {
                 TCRMZlecenieSPPozycjeCollectionItem& p = *Pozycje.Items(i);
@@ -440,7 +442,8 @@ bool TCRMZlecenieSPObject::CorrectionTotal(double& value) {
 bool TCRMZlecenieSPObject::BaseUnitQuantity(double& total) {
     try {
         TSharedOperations& shared = Shared();
-        TDM_ZlecenieSP& dm = Module<TDM_ZlecenieSP>();
+        const TPositionServices services =
+            SalesPositionServices(shared, Log(), Module<TDM_ZlecenieSP>(), ResultTable);
         const bool correction = ZlecenieSP == zsKorektaFaktury;
         double sum = 0;
         for (int i = 0; i < Pozycje.Count(); ++i) {
@@ -453,20 +456,10 @@ bool TCRMZlecenieSPObject::BaseUnitQuantity(double& total) {
                 return false;
             p.ProduktID = productId;
             p.JednostkaID = unitId;
-            const std::optional<core::Variant> base = db::FirstFieldValue(
-                dm.Q_Tow3JednPodst, {{"TowarId", productId}}, "TO3_ID_JEDN_PODST");
-            if (!base || base->IsNull())
+            const std::optional<double> factor = services.BaseUnitFactor(productId, unitId);
+            if (!factor)
                 return false;
-            if (base->ToInt() == unitId) {
-                sum += p.Ilosc.ToDouble();
-                continue;
-            }
-            const std::optional<core::Variant> factor = db::FirstFieldValue(
-                dm.Q_Tow3JednPrzelicz, {{"TowarId", productId}, {"JednostkaId", unitId}},
-                "TJD_DEC1");
-            if (!factor || factor->IsNull())
-                return false;
-            sum += p.Ilosc.ToDouble() * factor->ToDouble();
+            sum += p.Ilosc.ToDouble() * *factor;
         }
         total = sum;
         return true;
@@ -486,7 +479,8 @@ bool TCRMZlecenieSPObject::SavePositions() {
         DocumentError(MsgProcedure, TMessageEnding::Loaded, {DecodeTemplateProcedure});
         return false;
     }
-    const TSalesPositionServices services{shared, Log(), Module<TDM_ZlecenieSP>()};
+    const TPositionServices services =
+        SalesPositionServices(shared, Log(), Module<TDM_ZlecenieSP>(), ResultTable);
     for (int i = 0; i < Pozycje.Count(); ++i) {
         TCRMZlecenieSPPozycjeCollectionItem& p = *Pozycje.Items(i);
         if (!p.SetContext(Log(), ResultTable, MessagePrefix, KlientId, ID, RepId, KindName) ||

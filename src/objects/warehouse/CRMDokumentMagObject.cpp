@@ -52,7 +52,11 @@ bool TCRMDokumentMagObject::IsInterWarehouse() const {
 }
 
 TPositionServices TCRMDokumentMagObject::Services() const {
-    return {Shared(), Log(), Module<TDM_DokumentMag>()};
+    TDM_DokumentMag& module = Module<TDM_DokumentMag>();
+    return {Shared(),
+            Log(),
+            {module.Q_FindWartoscVAT, module.Q_Tow3JednPodst, module.Q_Tow3JednPrzelicz,
+             module.Q_Ins_ProdInfo, module.Q_FindCRMPozycje, module.Q_Upd_ProdInfo}};
 }
 
 bool TCRMDokumentMagObject::SetUpKind() {

@@ -381,7 +381,7 @@ void TCRMDokumentMagObject::DeleteByExid() {
 bool TCRMDokumentMagObject::BaseUnitQuantity(double& total) {
     try {
         TSharedOperations& shared = Shared();
-        TDM_DokumentMag& module = Module<TDM_DokumentMag>();
+        const TPositionServices services = Services();
         const bool correction = TypFaktury.ToString() == CorrectionInvoiceType;
         double sum = 0;
         for (int i = 0; i < Pozycje.Count(); ++i) {
@@ -393,22 +393,11 @@ bool TCRMDokumentMagObject::BaseUnitQuantity(double& total) {
             if (!shared.UnitIdByExid(p.JednostkaEXID.ToString(), unitId))
                 return false;
             p.JednostkaID = unitId;
-            const std::optional<core::Variant> base =
-                db::FirstFieldValue(module.Q_Tow3JednPodst, {{"TowarId", productId}},
-                                    "TO3_ID_JEDN_PODST");
-            if (!base || base->IsNull())
+            const std::optional<double> factor = services.BaseUnitFactor(productId, unitId);
+            if (!factor)
                 return false;
-            double factor = 1;
-            if (base->ToInt() != unitId) {
-                const std::optional<core::Variant> conversion = db::FirstFieldValue(
-                    module.Q_Tow3JednPrzelicz, {{"TowarId", productId}, {"JednostkaId", unitId}},
-                    "TJD_DEC1");
-                if (!conversion || conversion->IsNull())
-                    return false;
-                factor = conversion->ToDouble();
-            }
             const double sign = correction && p.IsGoods() ? -1 : 1;
-            sum += sign * p.Ilosc.ToDouble() * factor;
+            sum += sign * p.Ilosc.ToDouble() * *factor;
         }
         total = sum;
         return true;

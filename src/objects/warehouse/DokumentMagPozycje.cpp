@@ -19,8 +19,6 @@ namespace {
 constexpr const char* MsgContext = "Błąd podczas ustawiania pomocniczych paramterów obiektu "
                                    "\"TDokumentMagPozycjeCollectionItem\"";
 constexpr const char* MsgFieldEmpty = "Pole \"%s\" nie może być puste";
-constexpr const char* MsgNoProduct = "Nie znaleziono produktu o EXID %s";
-constexpr const char* MsgNoUnit = "Nie znaleziono jednostki o EXID %s";
 constexpr const char* MsgNoVat = "Nie znaleziono stwaki VAT o EXID %s";
 constexpr const char* MsgInsertFailed = "Błąd podczas dodawania nowego produktu";
 constexpr const char* MsgMergeFailed = "Błąd podczas uaaktualniania ilości produktu";
@@ -45,6 +43,12 @@ bool TDokumentMagPozycjeCollectionItem::IsGoods() const {
 void TDokumentMagPozycjeCollectionItem::Error(core::TLog& log, const std::string& text,
                                               std::initializer_list<core::Variant> args) const {
     log.AddError(exchange::NotAddedMessage(MessagePrefix, KindName, text, args));
+}
+
+exchange::TPositionError TDokumentMagPozycjeCollectionItem::ErrorTo(core::TLog& log) const {
+    return [this, &log](const std::string& text, const core::Variant& arg) {
+        Error(log, text, {arg});
+    };
 }
 
 bool TDokumentMagPozycjeCollectionItem::SetContext(
@@ -89,21 +93,12 @@ bool TDokumentMagPozycjeCollectionItem::ValidatePosition(const TPositionServices
 }
 
 bool TDokumentMagPozycjeCollectionItem::FindVatRate(const TPositionServices& services,
-                                                     const std::string& exid, double& rate) {
-    int entry = 0;
-    std::optional<core::Variant> value;
-    // The lookup compares the upper-cased stored EXID with the one it is
-    // given: upper-cased here too, an EXID written in small letters (the
-    // exempt rate's "zwolnione") is found as well.
-    if (services.Shared.DictionaryIdByExid(VatDictionaryCategory, core::UpperCase(exid), entry))
-        value = db::FirstFieldValue(services.Module.Q_FindWartoscVAT,
-                                    {{"SloKateg", VatDictionaryCategory}, {"SloId", entry}},
-                                    "SLO_NUM1");
-    // An entry without its numeric rate is no rate either.
-    if (!value || value->IsNull()) {
-        Error(services.Log, MsgNoVat, {exid});
+                                                    const std::string& exid, double& rate) {
+    // Both failures have the one message.
+    const std::optional<core::Variant> value = services.FindVatRate(
+        VatDictionaryCategory, exid, {MsgNoVat, MsgNoVat}, ErrorTo(services.Log));
+    if (!value)
         return false;
-    }
     rate = value->ToDouble();
     return true;
 }
@@ -112,18 +107,9 @@ bool TDokumentMagPozycjeCollectionItem::SavePosition(const TPositionServices& se
     if (!ValidatePosition(services))
         return false;
     if (!IdsResolved) {
-        int productId = 0;
-        if (!services.Shared.ProductIdByExid(ProduktEXID.ToString(), productId)) {
-            Error(services.Log, MsgNoProduct, {ProduktEXID});
+        if (!services.ResolveProductAndUnit(ProduktEXID, ProduktID, JednostkaEXID, JednostkaID,
+                                            ErrorTo(services.Log)))
             return false;
-        }
-        ProduktID = productId;
-        int unitId = 0;
-        if (!services.Shared.UnitIdByExid(JednostkaEXID.ToString(), unitId)) {
-            Error(services.Log, MsgNoUnit, {JednostkaEXID});
-            return false;
-        }
-        JednostkaID = unitId;
         const std::string vatExid = StawkaVatEXID.ToString();
         double rate = 0;
         if (!FindVatRate(services, vatExid, rate))
@@ -142,16 +128,10 @@ bool TDokumentMagPozycjeCollectionItem::InsertPosition(const TPositionServices& 
         exchange::TSharedOperations& shared = services.Shared;
         const double rabat = Rabat.ToDouble();
         const double cena = CenaJednostkowa.ToDouble();
-        std::string rabatText, cenaText;
-        if (rabat >= 0) {
-            rabatText = shared.DotText(rabat);
-            cenaText = shared.DotText(cena);
-        } else {
-            // A negative discount is a surcharge: folded into the price.
-            rabatText = shared.DotText(0);
-            cenaText = shared.DotText(cena - cena * rabat / 100);
-        }
-        db::ExecuteWith(services.Module.Q_Ins_ProdInfo,
+        // A surcharge (a negative discount) is folded into the price.
+        const exchange::TPriceTexts texts = services.PriceTexts(
+            rabat, [&] { return cena; }, [&] { return cena - cena * rabat / 100; });
+        db::ExecuteWith(services.Queries.Insert,
                         {{"RepID", OwnerRepId},
                          {"DokMagID", OwnerDocumentId},
                          {"KlientID", OwnerCustomerId},
@@ -160,8 +140,8 @@ bool TDokumentMagPozycjeCollectionItem::InsertPosition(const TPositionServices& 
                          {"Magazyn", 0},
                          {"StaraIlosc", OldQuantity},
                          {"Ilosc", Quantity},
-                         {"Rabat", rabatText},
-                         {"CenaJednostkowa", cenaText},
+                         {"Rabat", texts.Discount},
+                         {"CenaJednostkowa", texts.Price},
                          {"Jednostka", std::to_string(JednostkaID.ToInt64())},
                          {"IDpromocji", IDPromocji},
                          {"CenaSprzedazy", shared.DotText(0)},
@@ -179,16 +159,16 @@ bool TDokumentMagPozycjeCollectionItem::InsertPosition(const TPositionServices& 
 
 bool TDokumentMagPozycjeCollectionItem::MergePosition(const TPositionServices& services) {
     try {
-        const std::optional<core::Variant> existing = db::FirstFieldValue(
-            services.Module.Q_FindCRMPozycje,
-            {{"DokMagID", OwnerDocumentId}, {"TowarID", ProduktID}}, "Ilość");
+        const std::optional<core::Variant> existing =
+            db::FirstFieldValue(services.Queries.FindStored,
+                                {{"DokMagID", OwnerDocumentId}, {"TowarID", ProduktID}}, "Ilość");
         if (!existing)
             return false; // the row that refused this one is not there: no message
-        db::ExecuteWith(services.Module.Q_Upd_ProdInfo, {{"Ilosc", existing->ToInt() + Quantity},
-                                                         {"RepID", OwnerRepId},
-                                                         {"DokMagID", OwnerDocumentId},
-                                                         {"KlientID", OwnerCustomerId},
-                                                         {"TowarID", ProduktID}});
+        db::ExecuteWith(services.Queries.UpdateStored, {{"Ilosc", existing->ToInt() + Quantity},
+                                                        {"RepID", OwnerRepId},
+                                                        {"DokMagID", OwnerDocumentId},
+                                                        {"KlientID", OwnerCustomerId},
+                                                        {"TowarID", ProduktID}});
         return true;
     } catch (const std::exception&) {
         Error(services.Log, MsgMergeFailed);

@@ -10,6 +10,7 @@
 #include "core/Published.h"
 #include "core/Variant.h"
 #include "exchange/ObjectCollection.h"
+#include "exchange/PositionServices.h"
 
 #include <string>
 
@@ -24,21 +25,13 @@ namespace pelmora::objects::warehouse {
 
 class TDM_DokumentMag;
 
-// The CRM dictionary category of the VAT rates (dba.Slownik.SLO_ID_KATEG).
-inline constexpr int VatDictionaryCategory = 14;
+using exchange::TPositionServices;
+using exchange::VatDictionaryCategory;
 // The VAT entry of exempt goods: its name, and the EXID that marks a
 // position as exempt (TypVAT 1).
-inline constexpr const char* VatExemptName = "zwolnione";
+inline constexpr const char* VatExemptName = exchange::VatExemptKey;
 // TypFaktury of the issue of an invoice correction.
 inline constexpr const char* CorrectionInvoiceType = "K";
-
-// What the position steps reach outside themselves: the shared lookups, the
-// log and the family's queries.
-struct TPositionServices {
-    exchange::TSharedOperations& Shared;
-    core::TLog& Log;
-    TDM_DokumentMag& Module;
-};
 
 class TDokumentMagPozycjeCollectionItem : public exchange::TObjectCollectionItem {
     PELMORA_CLASS(TDokumentMagPozycjeCollectionItem, exchange::TObjectCollectionItem)
@@ -95,6 +88,8 @@ private:
     // "nie został dodany", formatted once with `args`.
     void Error(core::TLog& log, const std::string& text,
                std::initializer_list<core::Variant> args = {}) const;
+    // The shared position steps' way to Error.
+    exchange::TPositionError ErrorTo(core::TLog& log) const;
 };
 
 class TDokumentMagPozycjeCollection
