@@ -8,9 +8,9 @@
 #include "core/Published.h"
 #include "core/Variant.h"
 #include "exchange/ObjectCollection.h"
+#include "exchange/PositionMessages.h"
 #include "exchange/PositionServices.h"
 
-#include <initializer_list>
 #include <string>
 
 namespace pelmora::core {
@@ -40,7 +40,8 @@ exchange::TPositionServices SalesPositionServices(exchange::TSharedOperations& s
                                                   core::TLog& log, TDM_ZlecenieSP& module,
                                                   const std::string& resultTable);
 
-class TCRMZlecenieSPPozycjeCollectionItem : public exchange::TObjectCollectionItem {
+class TCRMZlecenieSPPozycjeCollectionItem : public exchange::TObjectCollectionItem,
+                                            public exchange::TPositionMessages {
     PELMORA_CLASS(TCRMZlecenieSPPozycjeCollectionItem, exchange::TObjectCollectionItem)
 public:
     using TObjectCollectionItem::TObjectCollectionItem;
@@ -57,10 +58,6 @@ public:
     int OwnerDocumentId = 0;
     int OwnerCustomerId = 0;
     std::string ResultTable;
-    // The document's prefix, then "Produkt CRMID=%s ERPID=%s \r\n" with the
-    // product's ids as SetContext found them.
-    std::string MessagePrefix;
-    std::string KindName;
 
     // Gives the position the context of its document. A value that is no
     // whole number logs the context message with the document's prefix: false.
@@ -84,14 +81,6 @@ public:
     static std::string InsertStatement(const std::string& resultTable);
     // "Typ pozycji" of a correction line: 0 unassigned, 1 assigned.
     int LineType() const;
-
-private:
-    // Logs prefix, text, CR LF, "Dokument ", kind, "nie został dodany",
-    // formatted once with `args`.
-    void Error(core::TLog& log, std::string_view text,
-               std::initializer_list<core::Variant> args = {}) const;
-    // The shared position steps' way to Error.
-    exchange::TPositionError ErrorTo(core::TLog& log) const;
 };
 
 class TCRMZlecenieSPPozycjeCollection

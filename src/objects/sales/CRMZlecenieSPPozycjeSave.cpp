@@ -46,17 +46,6 @@ exchange::TPositionServices SalesPositionServices(exchange::TSharedOperations& s
              correction ? module.Q_Upd_ProdInfoFK : module.Q_Upd_ProdInfoFA}};
 }
 
-void TCRMZlecenieSPPozycjeCollectionItem::Error(core::TLog& log, std::string_view text,
-                                                std::initializer_list<core::Variant> args) const {
-    log.AddError(exchange::NotAddedMessage(MessagePrefix, KindName, text, args));
-}
-
-exchange::TPositionError TCRMZlecenieSPPozycjeCollectionItem::ErrorTo(core::TLog& log) const {
-    return [this, &log](const std::string& text, const core::Variant& arg) {
-        Error(log, text, {arg});
-    };
-}
-
 int TCRMZlecenieSPPozycjeCollectionItem::LineType() const {
     return TypPozycji.IsUnassigned() ? 0 : 1;
 }
@@ -73,9 +62,7 @@ bool TCRMZlecenieSPPozycjeCollectionItem::SetContext(core::TLog& log,
         OwnerDocumentId = documentId.ToInt();
         OwnerCustomerId = customerId.ToInt();
         ResultTable = resultTable;
-        MessagePrefix = documentPrefix +
-                        core::Format("Produkt CRMID=%s ERPID=%s \r\n", {ProduktID, ProduktEXID});
-        KindName = kindName;
+        SetMessageContext(documentPrefix, kindName, ProduktID, ProduktEXID);
         return true;
     } catch (const std::exception&) {
         log.AddError(exchange::NotAddedMessage(documentPrefix, kindName, MsgContext, {}));

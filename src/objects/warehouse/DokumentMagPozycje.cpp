@@ -40,17 +40,6 @@ bool TDokumentMagPozycjeCollectionItem::IsGoods() const {
     return TypPozycji.IsUnassigned() || TypPozycji.ToString() == "0";
 }
 
-void TDokumentMagPozycjeCollectionItem::Error(core::TLog& log, const std::string& text,
-                                              std::initializer_list<core::Variant> args) const {
-    log.AddError(exchange::NotAddedMessage(MessagePrefix, KindName, text, args));
-}
-
-exchange::TPositionError TDokumentMagPozycjeCollectionItem::ErrorTo(core::TLog& log) const {
-    return [this, &log](const std::string& text, const core::Variant& arg) {
-        Error(log, text, {arg});
-    };
-}
-
 bool TDokumentMagPozycjeCollectionItem::SetContext(
     core::TLog& log, const std::string& documentPrefix, const std::string& kindName,
     const core::Variant& quantity, int oldQuantity, const core::Variant& customerId,
@@ -61,9 +50,7 @@ bool TDokumentMagPozycjeCollectionItem::SetContext(
         OwnerCustomerId = customerId.ToInt();
         OldQuantity = oldQuantity;
         Quantity = quantity.ToInt();
-        MessagePrefix = documentPrefix +
-                        core::Format("Produkt CRMID=%s ERPID=%s \r\n", {ProduktID, ProduktEXID});
-        KindName = kindName;
+        SetMessageContext(documentPrefix, kindName, ProduktID, ProduktEXID);
         OwnerInvoiceType = invoiceType;
         return true;
     } catch (const std::exception&) {

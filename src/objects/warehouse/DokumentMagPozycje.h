@@ -10,6 +10,7 @@
 #include "core/Published.h"
 #include "core/Variant.h"
 #include "exchange/ObjectCollection.h"
+#include "exchange/PositionMessages.h"
 #include "exchange/PositionServices.h"
 
 #include <string>
@@ -33,7 +34,8 @@ inline constexpr const char* VatExemptName = exchange::VatExemptKey;
 // TypFaktury of the issue of an invoice correction.
 inline constexpr const char* CorrectionInvoiceType = "K";
 
-class TDokumentMagPozycjeCollectionItem : public exchange::TObjectCollectionItem {
+class TDokumentMagPozycjeCollectionItem : public exchange::TObjectCollectionItem,
+                                          public exchange::TPositionMessages {
     PELMORA_CLASS(TDokumentMagPozycjeCollectionItem, exchange::TObjectCollectionItem)
 public:
     using TObjectCollectionItem::TObjectCollectionItem;
@@ -50,11 +52,6 @@ public:
     int OwnerRepId = 0;
     int OwnerDocumentId = 0;
     int OwnerCustomerId = 0;
-    // The document's prefix, then "Produkt CRMID=%s ERPID=%s \r\n" with the
-    // product's ids as SetContext found them.
-    std::string MessagePrefix;
-    // The document's kind word in lower case.
-    std::string KindName;
     // The document's TypFaktury ("K": the issue of an invoice correction).
     core::Variant OwnerInvoiceType;
     // Written to "Stara ilość" (always 0 here) and "Ilość".
@@ -82,14 +79,6 @@ public:
 
     // A position counts as goods when its TypPozycji is 0 or unassigned.
     bool IsGoods() const;
-
-private:
-    // Logs the position's message: prefix, text, "Dokument ", kind,
-    // "nie został dodany", formatted once with `args`.
-    void Error(core::TLog& log, const std::string& text,
-               std::initializer_list<core::Variant> args = {}) const;
-    // The shared position steps' way to Error.
-    exchange::TPositionError ErrorTo(core::TLog& log) const;
 };
 
 class TDokumentMagPozycjeCollection
