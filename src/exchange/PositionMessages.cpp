@@ -6,6 +6,12 @@
 
 namespace pelmora::exchange {
 
+namespace {
+
+constexpr const char* MsgFieldEmpty = "Pole \"%s\" nie może być puste";
+
+} // namespace
+
 void TPositionMessages::SetMessageContext(const std::string& documentPrefix,
                                           const std::string& kindName,
                                           const core::Variant& productId,
@@ -18,6 +24,20 @@ void TPositionMessages::SetMessageContext(const std::string& documentPrefix,
 void TPositionMessages::Error(core::TLog& log, std::string_view text,
                               std::initializer_list<core::Variant> args) const {
     log.AddError(NotAddedMessage(MessagePrefix, KindName, text, args));
+}
+
+bool TPositionMessages::RequireFields(core::TLog& log,
+                                      std::initializer_list<TRequiredField> fields) const {
+    for (const TRequiredField& field : fields) {
+        const bool missing = field.Check == TFieldCheck::Text
+                                 ? IsEmptyValue(field.Value)
+                                 : field.Check == TFieldCheck::Set && IsUnset(field.Value);
+        if (missing) {
+            Error(log, core::Format(MsgFieldEmpty, {std::string(field.Name)}));
+            return false;
+        }
+    }
+    return true;
 }
 
 TPositionError TPositionMessages::ErrorTo(core::TLog& log) const {

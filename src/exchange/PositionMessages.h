@@ -16,6 +16,20 @@ class TLog;
 
 namespace pelmora::exchange {
 
+// How a field of a position is required.
+enum class TFieldCheck {
+    Text, // neither unset nor the empty text
+    Set,  // not unset (Empty or Null)
+    Skip, // not required here
+};
+
+// A field a position requires: its name in the message, its value, the check.
+struct TRequiredField {
+    const char* Name;
+    const core::Variant& Value;
+    TFieldCheck Check;
+};
+
 class TPositionMessages {
 public:
     // The document's prefix, then "Produkt CRMID=%s ERPID=%s \r\n" with the
@@ -29,6 +43,9 @@ public:
                            const core::Variant& productId, const core::Variant& productExid);
 
 protected:
+    // The first of `fields` that misses its value is logged as "Pole \"%s\"
+    // nie może być puste" with its name: false.
+    bool RequireFields(core::TLog& log, std::initializer_list<TRequiredField> fields) const;
     // Logs prefix, text, CR LF, "Dokument ", kind, "nie został dodany",
     // formatted once with `args`.
     void Error(core::TLog& log, std::string_view text,

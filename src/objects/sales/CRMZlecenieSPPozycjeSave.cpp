@@ -23,7 +23,6 @@ namespace {
 
 constexpr const char* MsgContext = "Błąd podczas ustawiania pomocniczych paramterów obiektu "
                                    "\"TZlecenieSPPozycjeCollectionItem\"";
-constexpr const char* MsgFieldEmpty = "Pole \"%s\" nie może być puste";
 constexpr const char* MsgNoVatEntry = "Nie znaleziono stwaki VAT o nazwie %s";
 constexpr const char* MsgNoVatRow = "Nie znaleziono stawki VAT o nazwie %s";
 constexpr const char* MsgInsertFailed = "Błąd podczas dodawania nowego produktu";
@@ -71,27 +70,19 @@ bool TCRMZlecenieSPPozycjeCollectionItem::SetContext(core::TLog& log,
 }
 
 bool TCRMZlecenieSPPozycjeCollectionItem::ValidatePosition(core::TLog& log) {
-    auto missing = [&](const char* property) {
-        Error(log, core::Format(MsgFieldEmpty, {std::string(property)}));
+    using exchange::TFieldCheck;
+    if (!RequireFields(log, {{"ProduktEXID", ProduktEXID, TFieldCheck::Text},
+                             {"Ilosc", Ilosc, TFieldCheck::Set},
+                             {"Rabat", Rabat, TFieldCheck::Set},
+                             {"CenaJednostkowa", CenaJednostkowa, TFieldCheck::Set},
+                             {"JednostkaEXID", JednostkaEXID, TFieldCheck::Text},
+                             {"StawkaVatEXID", StawkaVatEXID, TFieldCheck::Set}}))
         return false;
-    };
-    if (exchange::IsEmptyValue(ProduktEXID))
-        return missing("ProduktEXID");
-    if (exchange::IsUnset(Ilosc))
-        return missing("Ilosc");
-    if (exchange::IsUnset(Rabat))
-        return missing("Rabat");
-    if (exchange::IsUnset(CenaJednostkowa))
-        return missing("CenaJednostkowa");
-    if (exchange::IsEmptyValue(JednostkaEXID))
-        return missing("JednostkaEXID");
-    if (exchange::IsUnset(StawkaVatEXID))
-        return missing("StawkaVatEXID");
     if (exchange::IsUnset(IDDokumentu))
         IDDokumentu = 0;
-    if (ResultTable == CorrectionResultTable && exchange::IsUnset(NrPozycji))
-        return missing("NrPozycji");
-    return true;
+    const TFieldCheck lineNumber =
+        ResultTable == CorrectionResultTable ? TFieldCheck::Set : TFieldCheck::Skip;
+    return RequireFields(log, {{"NrPozycji", NrPozycji, lineNumber}});
 }
 
 bool TCRMZlecenieSPPozycjeCollectionItem::FindVatRate(const exchange::TPositionServices& services,

@@ -18,7 +18,6 @@ namespace {
 
 constexpr const char* MsgContext = "Błąd podczas ustawiania pomocniczych paramterów obiektu "
                                    "\"TDokumentMagPozycjeCollectionItem\"";
-constexpr const char* MsgFieldEmpty = "Pole \"%s\" nie może być puste";
 constexpr const char* MsgNoVat = "Nie znaleziono stwaki VAT o EXID %s";
 constexpr const char* MsgInsertFailed = "Błąd podczas dodawania nowego produktu";
 constexpr const char* MsgMergeFailed = "Błąd podczas uaaktualniania ilości produktu";
@@ -60,23 +59,16 @@ bool TDokumentMagPozycjeCollectionItem::SetContext(
 }
 
 bool TDokumentMagPozycjeCollectionItem::ValidatePosition(const TPositionServices& services) {
-    auto missing = [&](const char* property) {
-        Error(services.Log, core::Format(MsgFieldEmpty, {std::string(property)}));
-        return false;
-    };
-    if (!IdsResolved && exchange::IsEmptyValue(ProduktEXID))
-        return missing("ProduktEXID");
-    if (exchange::IsUnset(Ilosc))
-        return missing("Ilosc");
-    if (exchange::IsUnset(Rabat))
-        return missing("Rabat");
-    if (exchange::IsUnset(CenaJednostkowa))
-        return missing("CenaJednostkowa");
-    if (!IdsResolved && exchange::IsEmptyValue(JednostkaEXID))
-        return missing("JednostkaEXID");
-    if (!IdsResolved && exchange::IsUnset(StawkaVatEXID))
-        return missing("StawkaVatEXID");
-    return true;
+    using exchange::TFieldCheck;
+    // Ids taken as given need no ERP keys.
+    const TFieldCheck key = IdsResolved ? TFieldCheck::Skip : TFieldCheck::Text;
+    const TFieldCheck vatKey = IdsResolved ? TFieldCheck::Skip : TFieldCheck::Set;
+    return RequireFields(services.Log, {{"ProduktEXID", ProduktEXID, key},
+                                        {"Ilosc", Ilosc, TFieldCheck::Set},
+                                        {"Rabat", Rabat, TFieldCheck::Set},
+                                        {"CenaJednostkowa", CenaJednostkowa, TFieldCheck::Set},
+                                        {"JednostkaEXID", JednostkaEXID, key},
+                                        {"StawkaVatEXID", StawkaVatEXID, vatKey}});
 }
 
 bool TDokumentMagPozycjeCollectionItem::FindVatRate(const TPositionServices& services,
