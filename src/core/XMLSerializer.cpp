@@ -196,17 +196,21 @@ std::string TXMLSerializer::DocumentBytes() {
 }
 
 bool TXMLSerializer::SaveToFile(std::string_view fileName) {
+    saveError_.clear();
     try {
         const std::string path = ResolveFileName(fileName);
-        if (path.empty())
+        if (path.empty()) {
+            saveError_ = "brak nazwy pliku";
             return false;
+        }
         // Either the old file or the complete new one, on the disk before
         // this returns (see DurableFile.h).
         WriteFileDurably(path, DocumentBytes(), WriteMode::Replace);
         if (OnXMLSave)
             OnXMLSave(*this);
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        saveError_ = Trim(e.what());
         return false;
     }
 }

@@ -170,8 +170,11 @@ public:
     void LoadFromBytes(std::string_view bytes);
     // Same name rule; the document's text replaces the file's content (written
     // to a temporary file beside it, then renamed over it); OnXMLSave; true.
-    // Any error gives false.
+    // Any error gives false, its cause in SaveError.
     bool SaveToFile(std::string_view fileName = {});
+    // Why the last SaveToFile gave false (the system's words, or that no file
+    // name was given); empty after a success.
+    const std::string& SaveError() const { return saveError_; }
     // The bytes SaveToFile writes. Raises EncodingError for an unsupported encoding.
     std::string DocumentBytes();
 
@@ -198,6 +201,7 @@ public:
     void Assign(const TPersistent& source) override;
 
 private:
+    std::string saveError_; // cause of the last failed SaveToFile
     friend class TxsXMLSettings;
 
     TXMLNode WriteObject(TXMLNode parent, TPersistent* object, const std::string& name);

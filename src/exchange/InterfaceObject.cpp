@@ -1,7 +1,6 @@
 #include "exchange/InterfaceObject.h"
 
 #include "core/ClassBuilder.h"
-#include "core/DurableFile.h"
 #include "core/Log.h"
 #include "core/Text.h"
 #include "core/XMLSerializer.h"
@@ -87,15 +86,11 @@ bool TInterfaceObject::StandardSaveToXML() {
     try {
         std::unique_ptr<core::TXMLSerializer> serializer = NewSerializer();
         serializer->SaveObject(this, ClassName());
-        const std::string path = core::Trim(XmlFilePath);
-        if (path.empty()) {
-            xmlFailure_ = "brak nazwy pliku";
-            return false;
-        }
-        // The serializer's SaveToFile writes the same way but keeps the cause
-        // to itself; a full disk must be named in the log.
-        core::WriteFileDurably(path, serializer->DocumentBytes(), core::WriteMode::Replace);
-        return true;
+        if (serializer->SaveToFile(XmlFilePath))
+            return true;
+        xmlFailure_ = serializer->SaveError().empty() ? std::string(UnknownCause)
+                                                      : serializer->SaveError();
+        return false;
     } catch (const std::exception& e) {
         xmlFailure_ = CauseOf(e);
         return false;

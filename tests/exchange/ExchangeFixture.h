@@ -2,6 +2,7 @@
 // The family fixture with the tests' object kind: its tables, its style
 // sheet and its rules, and helpers to put its files and read its outcome.
 
+#include "db/EmbeddedDatabase.h"
 #include "support/FamilyFixture.h"
 #include "support/TestKind.h"
 
@@ -65,6 +66,19 @@ protected:
             out.push_back(q.FieldByName("TP_EXID").ToString() + "=" +
                           q.FieldByName("TP_Nazwa").ToString());
         return out;
+    }
+    // Another program holding the CRM database's write lock (an open write
+    // transaction) until it is rolled back or destroyed; the program's own
+    // connection waits 50 ms for a lock instead of 5 s, so tests stay short.
+    std::unique_ptr<db::Connection> HoldCrmWriteLock() {
+        auto other = std::make_unique<db::Connection>();
+        other->Open(db::EmbeddedConnectionString(installation_.Path(TestInstallation::DbFolder),
+                                                 TestInstallation::CrmCatalog),
+                    installation_.Path(""));
+        other->BeginTransaction();
+        other->Execute("insert into dbo.TestProdukty (TP_EXID, TP_Nazwa) values ('x', 'obcy')");
+        Crm().Execute("PRAGMA busy_timeout = 50");
+        return other;
     }
     int PendingCount() {
         db::Query q(Erp(), "select count(*) as N from CDN.TestKolejka");

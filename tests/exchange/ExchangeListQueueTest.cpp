@@ -316,15 +316,8 @@ namespace {
 TEST_F(ListQueueTest, LockedTargetDatabaseStopsTheQueueAfterAFewTimeOuts) {
     for (int id = 1; id <= 6; ++id)
         AddGood(id, "Towar " + std::to_string(id));
-    // Another program holds the CRM database's write lock; the program waits
-    // 50 ms for it instead of 5 s, so the test stays short.
-    db::Connection other;
-    other.Open(db::EmbeddedConnectionString(installation_.Path(test::TestInstallation::DbFolder),
-                                            test::TestInstallation::CrmCatalog),
-               installation_.Path(""));
-    other.BeginTransaction();
-    other.Execute("insert into dbo.TestProdukty (TP_EXID, TP_Nazwa) values ('x', 'obcy')");
-    Crm().Execute("PRAGMA busy_timeout = 50");
+    // Another program holds the CRM database's write lock.
+    const auto other = HoldCrmWriteLock();
 
     const Outcome o = RunQueue();
     EXPECT_EQ(o.Total, 6);
@@ -342,7 +335,7 @@ TEST_F(ListQueueTest, LockedTargetDatabaseStopsTheQueueAfterAFewTimeOuts) {
     EXPECT_EQ(PendingCount(), 6 - exchange::LockTimeoutsToStop);
 
     // The lock goes: the next run does everything, nothing twice.
-    other.Rollback();
+    other->Rollback();
     EXPECT_EQ(RunQueue().Processed, 6);
     EXPECT_EQ(CrmProducts().size(), 6u);
     EXPECT_TRUE(WorkFiles().empty());

@@ -214,13 +214,7 @@ std::unique_ptr<exchange::TExchangeListQueue> QueueFaultsTest::NewLookupFirstQue
 TEST_F(QueueFaultsTest, ItemsThatMeetALockTimeOutInARowStopTheQueueThoughReadsSucceed) {
     for (int id = 1; id <= 6; ++id)
         AddGood(id, "Towar " + std::to_string(id));
-    db::Connection other;
-    other.Open(db::EmbeddedConnectionString(installation_.Path(test::TestInstallation::DbFolder),
-                                            test::TestInstallation::CrmCatalog),
-               installation_.Path(""));
-    other.BeginTransaction();
-    other.Execute("insert into dbo.TestProdukty (TP_EXID, TP_Nazwa) values ('x', 'obcy')");
-    Crm().Execute("PRAGMA busy_timeout = 50");
+    const auto other = HoldCrmWriteLock();
 
     const Outcome o = RunQueue(*NewLookupFirstQueue());
     EXPECT_EQ(o, (Outcome{6, 0, exchange::LockTimeoutsToStop}));
@@ -229,7 +223,7 @@ TEST_F(QueueFaultsTest, ItemsThatMeetALockTimeOutInARowStopTheQueueThoughReadsSu
     EXPECT_EQ(locked.size(), 1u);
     EXPECT_EQ(PendingCount(), 6 - exchange::LockTimeoutsToStop) << "the rest waits in the database";
 
-    other.Rollback();
+    other->Rollback();
     EXPECT_EQ(RunQueue(*NewLookupFirstQueue()).Processed, 6);
     EXPECT_EQ(CrmProducts().size(), 6u) << "nothing twice";
     EXPECT_TRUE(WorkFiles().empty());

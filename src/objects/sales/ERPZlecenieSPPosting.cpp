@@ -256,10 +256,12 @@ std::optional<int> TErpPosting::FindPosted() {
 }
 
 bool TErpPosting::NumberIsFree() {
+    // The write-back of an invoice's or cash receipt's number needs its
+    // sequence part.
+    TNumberParts parts;
     if (IsCashReceipt() || IsInvoice()) {
-        // The write-back needs the number's sequence part.
         try {
-            SplitNumber(Numer(), "@numer");
+            parts = SplitNumber(Numer(), "@numer");
         } catch (const std::exception&) {
             log_.AddError(core::Format(MsgNumberNeeded, {CrmKey(), Numer()}));
             return false;
@@ -273,7 +275,6 @@ bool TErpPosting::NumberIsFree() {
                                      : dm_.Q_ERPFindZamowienieNumer;
     q.Close();
     if (IsInvoice()) {
-        const TNumberParts parts = SplitNumber(Numer(), "@numer");
         db::BindParams(q, {{"NumerPelny", Numer()},
                            {"NumerObcy", Numer()},
                            {"NumerString", parts.Template},
